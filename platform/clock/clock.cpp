@@ -1,0 +1,41 @@
+#include "platform/clock/clock.h"
+
+#include <ctime>
+
+#include "platform/clock/calendar.h"
+
+namespace kr {
+
+int32_t SystemClock::clock_value() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  return local.tm_hour * 360'000 + local.tm_min * 6'000 + local.tm_sec * 100 +
+         static_cast<int32_t>(ts.tv_nsec / 10'000'000) + 1;
+}
+
+int32_t SystemClock::today() {
+  time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  return day_number(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+int64_t SystemClock::monotonic_ns() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void FakeClock::advance_ns(int64_t ns) {
+  mono_ns_ += ns;
+  sub_ns_ += ns;
+  int64_t h = sub_ns_ / 10'000'000;
+  sub_ns_ %= 10'000'000;
+  int64_t v = static_cast<int64_t>(value_) - 1 + h;
+  day_ += static_cast<int32_t>(v / day_length);
+  value_ = static_cast<int32_t>(v % day_length) + 1;
+}
+
+}  // namespace kr

@@ -1,0 +1,69 @@
+// The procedures' screen and keyboard: the cell screen they draw on, the keys they read,
+// the speaker, and the stop box that Ctrl-Break and unexpected file errors show.
+// Every key read shows the screen first, so what the user answers is what they see.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+#include "platform/clock/clock.h"
+#include "platform/screen/screen.h"
+#include "platform/system/exit_list.h"
+#include "platform/terminal/terminal.h"
+
+namespace kr {
+
+class Console {
+ public:
+  Console(Terminal& term, Clock& clock, ExitList& exits);
+
+  Screen& screen() { return screen_; }
+  Terminal& terminal() { return term_; }
+  Clock& clock() { return clock_; }
+  ExitList& exits() { return exits_; }
+
+  // Shows the screen on the terminal.
+  void refresh();
+
+  // The look-ahead test: whether a key is waiting (never waits).
+  bool key_waiting();
+  // Waits for the next key.
+  int get_key();
+  // The next key if one comes before the monotonic deadline; nothing when it passed.
+  std::optional<int> get_key_until(int64_t deadline_ns);
+  // Discards every key waiting.
+  void clear_keys();
+  // The code of the last key a procedure read (the stop box leaves it alone).
+  int last_key() const { return last_key_; }
+
+  // The default beep, and a tone of a frequency for a number of hundredths of a second.
+  void beep();
+  void tone(int hz, int hundredths);
+  // The sounds made so far (frequency, hundredths), for tests to check.
+  struct Sound {
+    int hz, hundredths;
+  };
+  const std::deque<Sound>& sounds() const { return sounds_; }
+
+  // The stop box with a message. Esc (or Ctrl-Q) ends the program through the orderly
+  // exit; Enter (or Ctrl-Enter) closes it and the program goes on.
+  void stop_box(std::string_view message);
+
+ private:
+  // A key from the terminal or the look-ahead queue, with Ctrl-Break and hang-ups handled.
+  std::optional<int> next_key(int timeout_ms);
+  std::optional<int> raw_key(int timeout_ms);
+
+  Terminal& term_;
+  Clock& clock_;
+  ExitList& exits_;
+  Screen screen_;
+  std::deque<int> pending_;
+  std::deque<Sound> sounds_;
+  int last_key_ = 0;
+  bool in_stop_box_ = false;
+};
+
+}  // namespace kr

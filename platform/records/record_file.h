@@ -1,0 +1,142 @@
+// Files of fixed-length records with an optional key file (".k01") and memo file (".mem").
+// Records are byte images that their owners encode field by field; the facility frames
+// them on disk (see docs/file-formats.md). Every operation leaves error() and error_text().
+// A closed file is opened again by its next use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/records/file_status.h"
+
+namespace kr {
+
+// The one key a file may have: a signed little-endian integer of 2 or 4 bytes at an offset
+// in the record, ascending. Records with equal keys keep the order they were added in.
+struct KeyDef {
+  uint32_t offset = 0;
+  uint32_t width = 2;
+};
+
+struct RecordFormat {
+  std::string type;  // up to 8 characters, written into the header ("SNO", "SNC"...)
+  uint32_t record_length = 0;
+  std::optional<KeyDef> key;
+  uint32_t memo_length = 0;  // 0: no memo file
+};
+
+enum class Order { physical, key };
+
+class RecordFile {
+ public:
+  // data_path is the data file's name ("korvalen.dat"); the key and memo files sit beside
+  // it with the extension replaced by ".k01" and ".mem".
+  RecordFile(std::string data_path, RecordFormat format);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  const std::string& data_path() const { return data_path_; }
+  std::string key_path() const;
+  std::string memo_path() const;
+  const RecordFormat& format() const { return format_; }
+
+  int error() const { return status_.code; }
+  const std::string& error_text() const { return status_.text; }
+  const FileStatus& status() const { return status_; }
+
+  // Opens the files. Fails with 2 when the data file is missing, 36 when it is not a record
+  // file of this format or is damaged, 46 when the key file must be rebuilt (the file is
+  // then open and readable in physical order). A record cut off at the end is dropped.
+  bool open();
+  // Creates the files empty, replacing existing ones; leaves them open.
+  bool create();
+  void close();
+  bool is_open() const;
+  // Rebuilds the key file from the data file.
+  bool rebuild_keys();
+
+  // The record buffer: one record's bytes (record_length) and its memo (memo_length).
+  std::vector<uint8_t> buffer;
+  std::string memo;
+  void clear_buffer();
+
+  int64_t records();
+  // Reads record number n (from 1) into the buffer and makes it current.
+  bool get(int64_t n);
+  // Positions before the first record (in that order); next() then reads it.
+  void set(Order order);
+  // Positions after the last record; previous() then reads it.
+  void set_end(Order order);
+  // Positions (in key order) before the first record whose key is at least value.
+  void set_key(int64_t value);
+  // Positions so that next() reads the record after record number n in that order, and
+  // previous() the one before it.
+  void set_at(Order order, int64_t n);
+  // Read the next or previous record in the current order; 33 at either end.
+  bool next();
+  bool previous();
+  // Record number of the current record (0 when there is none).
+  int64_t position() const { return current_; }
+
+  // Rewrites the current record from the buffer (and its memo).
+  bool put();
+  // Appends the buffer as a new record, which becomes current.
+  bool add();
+
+  // Buffered writing: added records are held in memory until flush() (or close()).
+  void set_buffered(bool on);
+  bool flush();
+  int64_t held() const;
+
+  // Copies the data file and its key or memo file to a new data file name; the companions
+  // get that name with its extension replaced by "k01" or "mem". The file is flushed first.
+  bool copy_to(const std::string& target_data_path);
+
+ private:
+  struct Impl;
+  bool ensure_open();
+  bool fail(int code);
+  bool fail(FileStatus s);
+  bool succeed();
+
+  std::string data_path_;
+  RecordFormat format_;
+  FileStatus status_;
+  int64_t current_ = 0;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Little-endian field access for record encoders.
+namespace le {
+void put_i16(std::vector<uint8_t>& b, size_t off, int16_t v);
+void put_i32(std::vector<uint8_t>& b, size_t off, int32_t v);
+void put_u8(std::vector<uint8_t>& b, size_t off, uint8_t v);
+void put_f64(std::vector<uint8_t>& b, size_t off, double v);
+void put_text(std::vector<uint8_t>& b, size_t off, size_t width, std::string_view s);
+int16_t i16(const std::vector<uint8_t>& b, size_t off);
+int32_t i32(const std::vector<uint8_t>& b, size_t off);
+uint8_t u8(const std::vector<uint8_t>& b, size_t off);
+double f64(const std::vector<uint8_t>& b, size_t off);
+std::string text(const std::vector<uint8_t>& b, size_t off, size_t width);
+}  // namespace le
+
+// The lock a program holds on its directory's working files while it runs (flock on a
+// lock file of its own). acquire() fails with err::in_use when another program holds it.
+class DirLock {
+ public:
+  DirLock() = default;
+  ~DirLock();
+  DirLock(const DirLock&) = delete;
+  DirLock& operator=(const DirLock&) = delete;
+  FileStatus acquire(const std::string& lock_path);
+  void release();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace kr

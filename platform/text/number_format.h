@@ -1,0 +1,29 @@
+// Numbers as the screens and files show them: right-aligned in a field, no separators.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kr {
+
+// n right-aligned in width characters; a wider number is shown in full.
+std::string format_int(int64_t n, int width);
+
+// v with `decimals` decimals right-aligned in width. A value too wide for the field drops
+// decimals first (and then the point), and is shown in full when even that does not fit:
+// a cut number would be a wrong number.
+std::string format_fixed(double v, int width, int decimals);
+
+// The numeric value of a text as a number field receives it: leading blanks skipped, an
+// optional sign and digits; blank or non-numeric text gives 0.
+int64_t text_to_int(std::string_view s);
+double text_to_real(std::string_view s);
+
+// Whether a text (blanks around it allowed) is a valid whole number, optionally signed.
+bool is_number(std::string_view s);
+
+// Plain decimal digits of n, no blanks.
+std::string digits(int64_t n);
+
+}  // namespace kr
