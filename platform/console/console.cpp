@@ -94,7 +94,7 @@ void Console::stop_box(std::string_view message) {
   Screen::Cursor cursor = screen_.cursor;
   screen_.box(frame, Frame::double_line, attr::question_box);
   screen_.shadow(frame);
-  std::string text = "'" + std::string(message.substr(0, 46)) + "'";
+  std::string text = "'" + std::string(message.substr(0, 44)) + "'";
   screen_.put(12, 16 + (49 - static_cast<int>(text.size())) / 2, text, attr::question_box);
   screen_.put(14, 19, "Press Esc to quit program, Enter to continue", attr::question_box);
   screen_.cursor.visible = false;

@@ -20,6 +20,7 @@ class Console {
   Console(Terminal& term, Clock& clock, ExitList& exits);
 
   Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   Terminal& terminal() { return term_; }
   Clock& clock() { return clock_; }
   ExitList& exits() { return exits_; }

@@ -24,8 +24,9 @@ namespace kr::form {
 
 // Which keys end entry besides the field's own, and which keys act as others.
 struct Accept {
-  std::vector<int> alerted;                 // these keys end entry and are reported
-  std::vector<std::pair<int, int>> aliases;  // {key typed, key it acts as}
+  // Initialised here so that designated initialisers may name either one alone.
+  std::vector<int> alerted{};                  // these keys end entry and are reported
+  std::vector<std::pair<int, int>> aliases{};  // {key typed, key it acts as}
 };
 
 struct WindowSpec {
@@ -98,6 +99,8 @@ class Menu {
 
   int selected() const { return selected_; }
   void select(int item);
+  // Replaces an item's text (lists whose rows show different entries as they scroll).
+  void set_text(int item, std::string_view text);
   void draw();
   int size() const { return static_cast<int>(items_.size()); }
 
@@ -123,8 +126,8 @@ struct EntrySpec {
   int max_len = 0;       // characters held (0: width); a longer text scrolls sideways
   EntryKind kind = EntryKind::text;
   Attr attr = attr::pulldown;
-  bool upper = false;           // letters typed are upper-cased
-  bool replace_on_type = false;  // the first character typed replaces the whole value
+  bool upper = false;               // letters typed are upper-cased
+  bool replace_on_type = false;     // the first character typed replaces the whole value
   bool complete_when_full = false;  // one-character answers end as soon as typed
 };
 
@@ -138,10 +141,12 @@ class Entry {
  public:
   Entry(Console& con, const EntrySpec& spec, std::string_view value = {});
   void set(std::string_view value);
-  // The value as typed, trailing blanks removed.
+  // The value as typed, trailing blanks removed; a time or date without digits is empty.
   std::string value() const;
   void draw();
-  // Edits until Enter or Tab (completed), Esc, Up, BackTab or an alerted key.
+  // Edits until Enter or Tab (completed), Esc, Up, BackTab, Down or an alerted key. Down
+  // ends without completed; a Form takes it as moving on. The cursor starts at the first
+  // character and never leaves the characters held.
   EntryResult accept(const Accept& a = {});
   const EntrySpec& spec() const { return spec_; }
 
@@ -155,9 +160,9 @@ class Entry {
 };
 
 struct FormResult {
-  int key = 0;       // the key that ended entry
-  int field = 0;     // the field that was active when entry ended, from 1
-  bool done = false; // moved on past the last field
+  int key = 0;        // the key that ended entry
+  int field = 0;      // the field that was active when entry ended, from 1
+  bool done = false;  // moved on past the last field
 };
 
 // Several entries edited in turn: Enter, Tab and Down move on, Up and BackTab move back;

@@ -1,0 +1,181 @@
+// kr_bench: the timed copy against dd on the same files and file system, the CPU time of
+// a wait between samples, the spread of repeated measurements, and, where the network
+// share rig can be built (root, FUSE), the rates over links of 40 and 160 Mbit/s.
+//
+// usage: kr_bench [--dir DIR] [--rounds N]     DIR: a directory on the local disk to time
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "bench/copy_rounds.h"
+#include "bench/idle_wait.h"
+#include "platform/clock/clock.h"
+#include "platform/dos/dos.h"
+#include "run/timed_copy.h"
+#include "tests/share/rig.h"
+#include "tests/share/yardstick.h"
+
+namespace kr::bench {
+namespace {
+
+constexpr long long load_size = 2'048'000;  // the largest load file, 2048 Kb
+constexpr long long big_size = 64'000'000;
+constexpr const char* load_name = "}@2048kb.llf";
+
+struct Options {
+  std::string dir = "bench-work";
+  int rounds = 20;
+};
+
+const char* fs_name(const std::string& path) {
+  struct statfs s {};
+  if (statfs(path.c_str(), &s) != 0) return "?";
+  switch (static_cast<unsigned long>(s.f_type)) {
+    case 0xEF53:
+      return "ext2/3/4";
+    case 0x58465342:
+      return "xfs";
+    case 0x9123683E:
+      return "btrfs";
+    case 0x01021994:
+      return "tmpfs: fdatasync does nothing, not a disk figure";
+    case 0x65735546:
+      return "fuse";
+    case 0x6969:
+      return "nfs";
+    default:
+      return "other";
+  }
+}
+
+void print_header() {
+  std::printf("%-34s %3s  %10s %5s  %10s %5s  %10s  %7s %7s  %7s\n", "", "n", "timed copy", "",
+              "dd wall", "", "dd own", "copy/dd", "copy/dd", "of link");
+  std::printf("%-34s %3s  %10s %5s  %10s %5s  %10s  %7s %7s  %7s\n", "", "", "KiB/s", "sd %",
+              "KiB/s", "sd %", "KiB/s", "wall", "own", "");
+}
+
+// One line: mean rates as the results browser averages (size over mean duration), the
+// relative standard deviation of the durations, and the payload's share of the link.
+void print_row(const std::string& label, long long size, const Rounds& r, long long link_bps) {
+  if (!r.failure.empty()) {
+    std::printf("%-34s  FAILED: %s\n", label.c_str(), r.failure.c_str());
+    return;
+  }
+  const share::Spread c = share::spread_of(r.copier_s), d = share::spread_of(r.dd_s),
+                      own = share::spread_of(r.dd_own_s);
+  const double copy_rate = share::kib_per_s(size, c.mean), dd_rate = share::kib_per_s(size, d.mean),
+               own_rate = share::kib_per_s(size, own.mean);
+  char link[16] = "";
+  if (link_bps > 0)
+    std::snprintf(link, sizeof link, "%.1f %%",
+                  100.0 * copy_rate * 1024.0 / static_cast<double>(link_bps));
+  std::printf("%-34s %3zu  %10.1f %5.2f  %10.1f %5.2f  %10.1f  %7.3f %7.3f  %7s\n", label.c_str(),
+              r.copier_s.size(), copy_rate, 100 * c.relative(), dd_rate, 100 * d.relative(),
+              own_rate, copy_rate / dd_rate, copy_rate / own_rate, link);
+}
+
+bool local_disk(const Options& o) {
+  std::filesystem::create_directories(o.dir);
+  const std::string dir = std::filesystem::canonical(o.dir);
+  std::printf("local disk: %s (%s)\n", dir.c_str(), fs_name(dir));
+  print_header();
+  SystemClock clock;
+  Dos dos(DriveMap{{'L', dir}});
+  app::TimedCopier copier(clock, dos);
+  bool ok = true;
+  for (const auto& [size, n] : {std::pair{load_size, o.rounds}, std::pair{big_size, 5}}) {
+    const std::string src = dir + "/source.bin", dst = dir + "/" + load_name;
+    if (!share::write_test_file(src, size)) {
+      std::printf("cannot write %s\n", src.c_str());
+      return false;
+    }
+    const Rounds r =
+        run_rounds(copier, {"L:\\source.bin", std::string("L:\\") + load_name, src, dst, size}, n);
+    print_row("write " + std::to_string(size) + " B", size, r, 0);
+    ok = ok && r.failure.empty();
+    unlink(src.c_str());
+  }
+  return ok;
+}
+
+bool share_links(int rounds) {
+  if (std::string why = share::rig_unavailable(); !why.empty()) {
+    std::printf("network share: skipped, %s\n", why.c_str());
+    return true;
+  }
+  // kernel_cache: pages stay across opens, so each read must drop them to be a transfer.
+  share::NetRig rig("kr-bench", "dir_cache=no,kernel_cache");
+  SystemClock clock;
+  bool ok = true;
+  for (const char* rate : {"40mbit", "160mbit"}) {
+    if (std::string why = rig.up(rate); !why.empty()) {
+      std::printf("network share: skipped, %s\n", why.c_str());
+      break;
+    }
+    if (rate == std::string("40mbit")) {
+      std::printf("network share: sshfs at %s over a veth pair shaped by tc tbf (each way)\n",
+                  rig.mount().c_str());
+      print_header();
+    }
+    const std::string local = rig.local_dir() + "/" + load_name,
+                      remote = rig.mount() + "/" + load_name, tag = std::string(rate) + " ";
+    const std::string l_dos = std::string("L:\\") + load_name,
+                      n_dos = std::string("N:\\") + load_name;
+    Dos dos(DriveMap{{'L', rig.local_dir()}, {'N', rig.mount()}});
+    app::TimedCopier copier(clock, dos);
+    if (!share::write_test_file(local, load_size)) return false;
+    const Rounds w = run_rounds(copier, {l_dos, n_dos, local, remote, load_size}, rounds);
+    print_row(tag + "write 2048000 B to share", load_size, w, rig.rate_bps());
+    share::write_test_file(rig.export_dir() + "/" + load_name, load_size);
+    const Rounds r = run_rounds(copier, {n_dos, "NUL", remote, "/dev/null", load_size}, rounds);
+    print_row(tag + "read 2048000 B to NUL", load_size, r, rig.rate_bps());
+    unlink(local.c_str());
+    unlink((rig.export_dir() + "/" + load_name).c_str());
+    ok = ok && w.failure.empty() && r.failure.empty();
+  }
+  return ok;
+}
+
+void idle_wait() {
+  const WaitCost w = measure_wait(10.0);
+  std::printf(
+      "wait between samples (Console::get_key_until, no key): %.2f s wall, CPU %.4f s "
+      "(user %.4f + sys %.4f)\n",
+      w.wall_s, w.user_s + w.sys_s, w.user_s, w.sys_s);
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--dir") == 0) o.dir = argv[i + 1];
+    if (std::strcmp(argv[i], "--rounds") == 0) o.rounds = std::max(2, std::atoi(argv[i + 1]));
+  }
+  return o;
+}
+
+}  // namespace
+}  // namespace kr::bench
+
+int main(int argc, char** argv) {
+  using namespace kr::bench;
+  const Options o = parse(argc, argv);
+  std::printf(
+      "Korvalen benchmark: the timed copy against dd bs=30000 conv=fdatasync "
+      "(wall clock, open and create included)\n\n");
+  bool ok = local_disk(o);
+  std::printf("\n");
+  std::fflush(stdout);
+  idle_wait();
+  std::printf("\n");
+  std::fflush(stdout);
+  ok = share_links(std::max(2, o.rounds / 2)) && ok;
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,172 @@
+#include "config/rules.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/form/form.h"
+#include "platform/screen/screen.h"
+#include "run/load_file.h"
+#include "shell/status.h"
+#include "shell/text_utils.h"
+
+namespace kr::app {
+
+namespace {
+
+// Whether two location texts name one existing directory (a path typed in another case,
+// or through a symbolic link). Blank locations and the null device are left to the text
+// comparison.
+bool same_directory(const Dos& dos, std::string_view a, std::string_view b) {
+  if (clip(a).empty() || clip(b).empty()) return false;
+  Resolved ra = dos.resolve(clip(a), PathUse::directory);
+  Resolved rb = dos.resolve(clip(b), PathUse::directory);
+  if (!ra.status.ok() || !rb.status.ok() || ra.null_device || rb.null_device) return false;
+  struct stat sa {
+  }, sb{};
+  if (stat(ra.host.c_str(), &sa) != 0 || stat(rb.host.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+struct Rule {
+  int code;
+  bool (*holds)(const Tester& t);
+  std::array<std::string_view, 4> lines;
+};
+
+// The rules in the order they are tested; a later rule that holds overrides an earlier one.
+constexpr std::array<Rule, 15> rules = {{
+    {10,
+     [](const Tester& t) { return t.SNC.FILL_CACHE != 0 && t.SNC.DIRECT_MODE != 0; },
+     {{"Cannot run \"Multi-File\" in \"Bi-Directional\"",
+       "mode.  Please correct by choosing different", "options from the \"Setup\" menu option.",
+       "Error Code 10"}}},
+    {20,
+     [](const Tester& t) { return t.SNC.READ_WRITE == 0 && t.SNC.FILL_CACHE != 0; },
+     {{"Cannot run \"Multi-File\" in \"Read Only\"", "mode.  Please correct by choosing different",
+       "options from the \"Setup\" menu option.", "Error Code 20"}}},
+    {30,
+     [](const Tester& t) { return t.g.graph_mode != 0 && t.SNC.DIRECT_MODE != 0; },
+     {{"\"Bi-Directional\" mode is not supported in Graphics ",
+       "Mode. Please correct by choosing different", "options from the \"Setup\" menu option.",
+       "Error Code 30"}}},
+    {40,
+     [](const Tester& t) { return t.SNC.READ_WRITE == 0 && t.SNC.DIRECT_MODE != 0; },
+     {{"Cannot perform \"Read Only\" in \"Bi-Directional\"",
+       "mode. Please correct by choosing different", "options from the \"Setup\" menu option.",
+       "Error Code 40"}}},
+    {50,
+     [](const Tester& t) { return t.SNC.B_DRVPATH == "NUL" && t.SNC.READ_WRITE != 0; },
+     {{"A drive and path in the \"To\" field is required in",
+       "\"Read/Write\" mode. Please correct by choosing",
+       "different options from the \"Setup\" menu option.", "Error Code 50"}}},
+    {55,
+     [](const Tester& t) { return t.SNC.READ_WRITE == 0 && !(t.SNC.B_DRVPATH == "NUL"); },
+     {{"NUL is required in the \"To\" field for \"Read Only\"",
+       "mode. Please correct by choosing different options", "from the \"Setup\" menu option.",
+       "Error Code 55"}}},
+    {60,
+     [](const Tester& t) { return t.g.no_graph_driver != 0; },
+     {{"Must load SETDGE.COM for graphics mode operation.", "", "", "Error Code 60"}}},
+    {80,
+     [](const Tester& t) {
+       return t.SNC.A_DRVPATH == t.SNC.B_DRVPATH ||
+              same_directory(t.p.dos, t.SNC.A_DRVPATH.view(), t.SNC.B_DRVPATH.view());
+     },
+     {{"\"From\" and \"To\" cannot be the same.", "", "", "Error Code 80"}}},
+    {90,
+     [](const Tester& t) { return t.g.work_short != 0; },
+     {{"Not enough disk space to create work files.",
+       "Korvalen needs to create a load file and store", "data in its default subdirectory. ",
+       "Error Code 90"}}},
+    {100,
+     [](const Tester& t) { return t.g.to_short != 0; },
+     {{"Not enough disk space at the \"To\" location.", "", "", "Error Code 100"}}},
+    {110,
+     [](const Tester& t) { return t.g.from_short != 0; },
+     {{"Not enough disk space at the \"From\" location.", "", "", "Error Code 110"}}},
+    {120,
+     [](const Tester& t) { return t.g.path_error == 1; },
+     {{"The \"From\" path does not exist.  Please enter",
+       "a new path from the \"Setup\" menu option.", "", "Error Code 120"}}},
+    {130,
+     [](const Tester& t) { return t.g.path_error == 2; },
+     {{"The \"To\" path does not exist.    Please enter",
+       "a new path from the \"Setup\" menu option.", "", "Error Code 130"}}},
+    {140,
+     [](const Tester& t) { return t.SNC.FS_NAME == "none"; },
+     {{"No \"Transfer Size\" has been selected.  Please ",
+       "select a Transfer Size from the \"Setup\" menu option.", "", "Error Code 140"}}},
+    {150,
+     [](const Tester& t) { return t.g.graph_mode != 0 && t.g.thresholds_on != 0; },
+     {{"Threshold Notification is not supported in Graphics ",
+       "mode. Please correct by choosing different options", "from the \"Setup\" menu option.",
+       "Error Code 150"}}},
+}};
+
+constexpr form::WindowSpec error_window{7, 13, 12, 56, attr::error_box, Frame::double_line, true};
+constexpr int line_width = 51;
+// The room from column 3 to the frame: one text is a character longer than its line.
+constexpr int line_room = 52;
+
+}  // namespace
+
+int CONF_RULES(Tester& t) {
+  int result = 0;
+  for (const Rule& r : rules)
+    if (r.holds(t)) result = r.code;
+  return result;
+}
+
+std::array<std::string_view, 4> rule_lines(int code) {
+  for (const Rule& r : rules)
+    if (r.code == code) return r.lines;
+  return {};
+}
+
+void ERR_SCR(Tester& t, int code) {
+  if (code == 0) return;
+  form::Window w(t.p.con, error_window);
+  form::hide_cursor(t.p.con);
+  STATUS(t, "clear");
+  w.text(3, 19, "Configuration Error");
+  w.text(10, 20, "Any Key to Return");
+  std::array<std::string_view, 4> lines = rule_lines(code);
+  for (int i = 0; i < 4; ++i) {
+    int len = static_cast<int>(clip(left_justify(lines[static_cast<size_t>(i)])).size());
+    w.text(5 + i, 3,
+           centred(lines[static_cast<size_t>(i)], std::clamp(len, line_width, line_room)));
+  }
+  t.p.con.get_key();
+}
+
+void CHECKPATH(Tester& t, std::string_view path, std::string_view which) {
+  t.g.path_error = 0;
+  std::string home = t.p.dos.current();
+  FileStatus s = t.p.dos.change_dir(clip(path));
+  if (s.code == err::path_not_found) {
+    if (clip(which) == "from") t.g.path_error = 1;
+    if (clip(which) == "to") t.g.path_error = 2;
+  }
+  t.p.dos.change_dir(home);
+}
+
+void EXIST_LOC(Tester& t) {
+  std::string name(t.SNC.FS_NAME.clipped());
+  if (!is_load_file_name(name)) return;
+  // A file cut short (or grown) since it was made would time a different load.
+  struct stat st {};
+  bool right_size = stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                    st.st_size == static_cast<off_t>(t.SNC.FS_SIZE);
+  if (OPENFAIL(t.p.dos, name) == 1 || !right_size) CREATEFILE(t, t.SNC.FS_SIZE, name);
+}
+
+bool rules_pass(Tester& t) {
+  int code = CONF_RULES(t);
+  if (code == 0) return true;
+  ERR_SCR(t, code);
+  return false;
+}
+
+}  // namespace kr::app

@@ -1,0 +1,32 @@
+// The rules that refuse a setup the tester cannot run, with their numbered error screen,
+// and the checks that prepare them: whether the locations exist, and the load file.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "shell/tester.h"
+
+namespace kr::app {
+
+// The error code of the setup: 0, or the last rule that holds in the order
+// 10, 20, 30, 40, 50, 55, 60, 80, 90, 100, 110, 120, 130, 140, 150.
+int CONF_RULES(Tester& t);
+
+// The four lines the error window shows for a code (empty for an unknown code).
+std::array<std::string_view, 4> rule_lines(int code);
+
+// Shows the error window of a code and waits for a key; 0 returns at once.
+void ERR_SCR(Tester& t, int code);
+
+// Sets path_error: 1 (which = "from") or 2 ("to") when the location's directory does not
+// exist; otherwise 0. The current directory is left as it was.
+void CHECKPATH(Tester& t, std::string_view path, std::string_view which);
+
+// Makes sure the configured load file exists in the current directory (and has its size).
+void EXIST_LOC(Tester& t);
+
+// A rule check as the run preparation makes it: false (after ERR_SCR) when a code holds.
+bool rules_pass(Tester& t);
+
+}  // namespace kr::app

@@ -1,0 +1,66 @@
+#include "config/setup_menu.h"
+
+#include <array>
+
+#include "config/updconfig.h"
+#include "results/save_check.h"
+#include "shell/pulldown.h"
+#include "shell/status.h"
+
+namespace kr::app {
+
+namespace {
+
+struct SetupItem {
+  const char* text;
+  void (*picker)(Tester&);
+};
+constexpr std::array<SetupItem, 10> setup_items = {{
+    {" Transfer From  ", SELECT_DRV_A},
+    {" Transfer To    ", SELECT_DRV_B},
+    {" Transfer Size  ", TRANS_SIZE},
+    {" Samples        ", ITERATIONS},
+    {" Frequency      ", INTERVALS},
+    {" Read/Write     ", SELRWMODE},
+    {" Direction      ", DIRECTION},
+    {" Multi-File     ", CACHE_PROMPT},
+    {" Schedule       ", SETWAITS},
+    {" Threshold      ", SETHRESHOLD},
+}};
+
+// Unsaved results are dealt with before a picker can change the setup they were made
+// under. False when the user backed out of the question.
+bool settle_unsaved_results(Tester& t) {
+  if (!results_unsaved(t)) return true;
+  const int answer = SAVE_CHECK(t);
+  if (answer == -1) return false;
+  if (answer == 1)
+    SAVE_SELECT(t);
+  else if (answer == 0)
+    UPDCONFIG(t, "config_menu2", "clr_comment");
+  UPDCONFIG(t, "config_menu1", "blank");
+  return true;
+}
+
+}  // namespace
+
+void CONFIG_MENU(Tester& t) {
+  // Rows 6 to 18 beside the Setup item, shadow included; items from row 7, column 23.
+  PulldownSpec spec{6, 13, 24, 23, {}};
+  for (const SetupItem& item : setup_items) spec.items.emplace_back(item.text);
+  Pulldown menu(t.p.con, spec);
+  STATUS(t, "pull_down");
+  form::hide_cursor(t.p.con);
+  while (true) {
+    // Right ends the list on the highlighted item, as Enter does; Left leaves.
+    const form::MenuResult r = menu.accept(true);
+    if (!r.chosen || !settle_unsaved_results(t)) {
+      STATUS(t, "main");
+      return;
+    }
+    setup_items[static_cast<size_t>(r.item - 1)].picker(t);
+    UPDCONFIG(t, "memvars");
+  }
+}
+
+}  // namespace kr::app

@@ -1,0 +1,76 @@
+// WRITESCREEN: a picker echoes the setting it changed into the Current Setup Parameters
+// panel before it closes, in the colour the panel has there.
+#include <string>
+
+#include "config/setup_menu.h"
+#include "platform/text/number_format.h"
+#include "shell/config_summary.h"
+
+namespace kr::app {
+
+namespace {
+
+void show_at(Tester& t, int row, int col, std::string_view text) {
+  t.p.screen().put_chars(row, col, text);
+}
+
+// A shorter text must not leave the end of a longer one behind it.
+std::string at_least(std::string text, size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+void show_intervals(Tester& t) {
+  const int seconds = t.SNC.INTERVALS;
+  if (seconds > 60) {
+    show_at(t, 12, 62, format_int(seconds / 60, 3));
+    show_at(t, 12, 66, "Minutes   ");
+  } else if (seconds == 0) {
+    show_at(t, 12, 62, format_int(0, 3));
+    show_at(t, 12, 66, "Continuous ");
+  } else {
+    show_at(t, 12, 62, format_int(seconds, 3));
+    show_at(t, 12, 66, "Seconds   ");
+  }
+  const bool variable = seconds != 0 && t.g.cur_randomize == 1;
+  show_at(t, 13, 56, variable ? "Variable    " : "Non-Variable");
+}
+
+}  // namespace
+
+void WRITESCREEN(Tester& t, std::string_view keyword, std::string_view value) {
+  const std::string_view k = clip(keyword);
+  const Globals& g = t.g;
+  if (k == "select_drv_a") {
+    show_at(t, 7, 46, t.SNC.A_DRVPATH.view());
+  } else if (k == "select_drv_b") {
+    show_at(t, 8, 46, t.SNC.B_DRVPATH.view());
+  } else if (k == "trans_size") {
+    show_at(t, 10, 56, format_int(t.SNC.FS_SIZE, 9));
+  } else if (k == "iterations") {
+    show_at(t, 11, 56, format_int(text_to_int(value), 9));
+  } else if (k == "intervals") {
+    show_intervals(t);
+  } else if (k == "selrwmode") {
+    if (g.cur_read_write == 1) {
+      show_at(t, 14, 56, "Read/Write    ");
+    } else {
+      show_at(t, 14, 56, "Read Only     ");
+      show_at(t, 8, 46, "NUL:                     ");
+    }
+  } else if (k == "direction") {
+    show_at(t, 15, 56, g.cur_direct_mode == 1 ? "Bi-Directional " : "Uni-Directional");
+  } else if (k == "sethreshold") {
+    show_at(t, 18, 52,
+            g.cur_thre_max != 0 ? threshold_text(g.cur_low_kbs, g.cur_thre_max)
+                                : "Off                      ");
+  } else if (k == "cache_mode" || k == "cache_prompt") {
+    show_at(t, 16, 52,
+            g.cur_fill_cache == 1 ? at_least(digits(t.SNC.CACHE_HITS) + " Unique File Names  ", 24)
+                                  : "Off                      ");
+  } else if (k == "setwaits") {
+    show_at(t, 17, 52, g.schedule_on == 1 ? "On " : "Off");
+  }
+}
+
+}  // namespace kr::app

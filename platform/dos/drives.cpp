@@ -1,0 +1,161 @@
+// Drive letters: the map from KORVALEN_DRIVES, the letter a host path lies on, and the
+// current drive and directory in DOS form.
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/host_fs.h"
+
+namespace kr {
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// "/srv/test/" and "/srv/test" are one root; "/" stays "/".
+std::string without_trailing_slashes(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  return std::string(path);
+}
+
+// Adds one "N=/abs/path" entry; anything else is ignored, as a mistyped entry must not
+// take a letter away from a working setup.
+void add_entry(DriveMap& drives, std::string_view entry) {
+  entry = trimmed(entry);
+  if (entry.size() < 3 || entry[1] != '=') return;
+  const unsigned char letter = static_cast<unsigned char>(entry[0]);
+  if (!std::isalpha(letter)) return;
+  const std::string_view path = entry.substr(2);
+  if (path.front() != '/') return;
+  drives[static_cast<char>(std::toupper(letter))] = without_trailing_slashes(path);
+}
+
+}  // namespace
+
+DriveMap drives_from_env(const char* korvalen_drives) {
+  DriveMap drives{{'C', "/"}};
+  if (korvalen_drives == nullptr) return drives;
+  std::string_view rest = korvalen_drives;
+  while (!rest.empty()) {
+    const size_t semi = rest.find(';');
+    add_entry(drives, rest.substr(0, semi));
+    if (semi == std::string_view::npos) break;
+    rest.remove_prefix(semi + 1);
+  }
+  return drives;
+}
+
+Dos::Dos(DriveMap drives) {
+  for (auto& [letter, root] : drives) {
+    const unsigned char l = static_cast<unsigned char>(letter);
+    if (!std::isalpha(l) || root.empty() || root.front() != '/') continue;
+    drives_[static_cast<char>(std::toupper(l))] = without_trailing_slashes(root);
+  }
+}
+
+std::optional<std::string> Dos::drive_root(char letter) const {
+  const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  if (auto it = drives_.find(up); it != drives_.end()) return it->second;
+  if (dos_detail::fallback_letter(drives_) == up) return std::string("/");
+  return std::nullopt;
+}
+
+std::string Dos::current() {
+  const auto cwd = dos_detail::working_dir();
+  if (!cwd) return {};
+  const auto where = dos_detail::place(*this, *cwd);
+  return where ? dos_detail::dos_text(*where) : std::string();
+}
+
+std::string Dos::to_dos(const std::string& host_path) const {
+  // A path that does not exist yet is placed by its nearest existing ancestor.
+  std::string head = host_path;
+  std::string tail;
+  std::optional<std::string> real;
+  while (!(real = dos_detail::real_path(head))) {
+    const size_t slash = head.find_last_of('/');
+    if (slash == std::string::npos || head == "/") return {};
+    tail = head.substr(slash) + tail;
+    head = slash == 0 ? "/" : head.substr(0, slash);
+  }
+  const std::string full = *real == "/" ? (tail.empty() ? "/" : tail) : *real + tail;
+  const auto where = dos_detail::place(*this, full);
+  return where ? dos_detail::dos_text(*where) : std::string();
+}
+
+namespace dos_detail {
+
+std::optional<std::string> real_path(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> r(::realpath(path.c_str(), nullptr), &std::free);
+  if (!r) return std::nullopt;
+  return std::string(r.get());
+}
+
+std::optional<std::string> working_dir() {
+  std::unique_ptr<char, decltype(&std::free)> r(::getcwd(nullptr, 0), &std::free);
+  if (!r || r.get()[0] != '/') return std::nullopt;
+  return std::string(r.get());
+}
+
+bool is_under(std::string_view path, std::string_view root) {
+  if (root == "/") return !path.empty() && path.front() == '/';
+  if (!path.starts_with(root)) return false;
+  return path.size() == root.size() || path[root.size()] == '/';
+}
+
+std::string join(const std::string& dir, std::string_view name) {
+  std::string out = dir;
+  if (out.empty() || out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
+std::optional<char> fallback_letter(const DriveMap& drives) {
+  for (const auto& [letter, root] : drives)
+    if (root == "/") return std::nullopt;
+  for (char l = 'Z'; l >= 'A'; --l)
+    if (!drives.contains(l)) return l;
+  return std::nullopt;
+}
+
+std::optional<Placement> place(const Dos& dos, const std::string& real_host) {
+  std::optional<Placement> best;
+  auto consider = [&](char letter, const std::string& root) {
+    const std::string real_root = real_path(root).value_or(std::string());
+    if (real_root.empty() || !is_under(real_host, real_root)) return;
+    if (best && best->root.size() >= real_root.size()) return;
+    best = Placement{letter, real_root, {}};
+  };
+  for (const auto& [letter, root] : dos.drives()) consider(letter, root);
+  if (const auto z = fallback_letter(dos.drives())) consider(*z, "/");
+  if (!best) return best;
+  std::string_view rest =
+      std::string_view(real_host).substr(best->root == "/" ? 0 : best->root.size());
+  while (!rest.empty()) {
+    rest.remove_prefix(1);  // the slash
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    if (!part.empty()) best->parts.emplace_back(part);
+    rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash);
+  }
+  return best;
+}
+
+std::string dos_text(const Placement& p) {
+  std::string out{p.letter, ':'};
+  if (p.parts.empty()) return out + '\\';
+  for (const std::string& part : p.parts) out += '\\' + part;
+  return out;
+}
+
+}  // namespace dos_detail
+
+}  // namespace kr

@@ -1,0 +1,227 @@
+#include "platform/form/form.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/form/accept_keys.h"
+#include "platform/text/fixed_string.h"
+
+namespace kr::form {
+
+namespace {
+
+// Time and date fields keep their separators in place; blanks mark the digit places.
+std::string_view picture_of(EntryKind k) {
+  switch (k) {
+    case EntryKind::time:
+      return "  :  ";
+    case EntryKind::date:
+      return "  /  /  ";
+    case EntryKind::text:
+    case EntryKind::number:
+      break;
+  }
+  return {};
+}
+
+int capacity(const EntrySpec& s) {
+  std::string_view pic = picture_of(s.kind);
+  if (!pic.empty()) return static_cast<int>(pic.size());
+  return std::max(1, s.max_len > 0 ? s.max_len : s.width);
+}
+
+bool fits_kind(EntryKind k, char c) {
+  const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+  switch (k) {
+    case EntryKind::text:
+      return true;
+    case EntryKind::number:
+      return digit || c == '-' || c == '+' || c == ' ';
+    case EntryKind::time:
+    case EntryKind::date:
+      return digit || c == ' ';
+  }
+  return false;
+}
+
+enum class Typed { refused, placed, filled };
+
+// The editing rules of one field, over the entry's text, cursor and insert mode.
+struct Edit {
+  std::string_view pic;
+  std::string& text;
+  int& cursor;
+  bool& insert;
+
+  int cap() const { return static_cast<int>(text.size()); }
+  bool slot(int i) const { return pic.empty() || pic[static_cast<size_t>(i)] == ' '; }
+  int next_slot(int i) const {
+    for (int j = i + 1; j < cap(); ++j)
+      if (slot(j)) return j;
+    return i;
+  }
+  int prev_slot(int i) const {
+    for (int j = i - 1; j >= 0; --j)
+      if (slot(j)) return j;
+    return i;
+  }
+  int end() const {
+    if (!pic.empty()) {
+      int last = cap() - 1;
+      while (!slot(last)) --last;
+      return last;
+    }
+    return std::min(static_cast<int>(clip(text).size()), cap() - 1);
+  }
+  void clear() {
+    text = pic.empty() ? std::string(static_cast<size_t>(cap()), ' ') : std::string(pic);
+    cursor = 0;
+  }
+
+  Typed type(char c) {
+    const size_t at = static_cast<size_t>(cursor);
+    if (!pic.empty() || !insert) {
+      text[at] = c;
+      if (next_slot(cursor) == cursor) return Typed::filled;
+      cursor = next_slot(cursor);
+      return Typed::placed;
+    }
+    if (text.back() != ' ') return Typed::refused;
+    text.insert(at, 1, c);
+    text.pop_back();
+    const bool full = cursor == cap() - 1 || text.back() != ' ';
+    if (cursor < cap() - 1) ++cursor;
+    return full ? Typed::filled : Typed::placed;
+  }
+
+  void backspace() {
+    if (!pic.empty()) {
+      int p = prev_slot(cursor);
+      if (p != cursor) text[static_cast<size_t>(p)] = ' ';
+      cursor = p;
+    } else if (cursor > 0) {
+      --cursor;
+      del();
+    }
+  }
+
+  void del() {
+    const size_t at = static_cast<size_t>(cursor);
+    if (!pic.empty()) {
+      text[at] = ' ';
+      return;
+    }
+    text.erase(at, 1);
+    text.push_back(' ');
+  }
+
+  // Moves for Left, Right, Home and End; false for any other key.
+  bool move(int k) {
+    switch (k) {
+      case key::Left:
+        cursor = prev_slot(cursor);
+        return true;
+      case key::Right:
+        cursor = next_slot(cursor);
+        return true;
+      case key::Home:
+        cursor = 0;
+        return true;
+      case key::End:
+        cursor = end();
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+Entry::Entry(Console& con, const EntrySpec& spec, std::string_view value) : con_(con), spec_(spec) {
+  set(value);
+}
+
+void Entry::set(std::string_view value) {
+  std::string_view pic = picture_of(spec_.kind);
+  text_ = pad(value, static_cast<size_t>(capacity(spec_)));
+  for (size_t i = 0; i < pic.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(text_[i])) != 0;
+    if (pic[i] != ' ')
+      text_[i] = pic[i];
+    else if (!digit)
+      text_[i] = ' ';
+  }
+  cursor_ = 0;
+  scroll_ = 0;
+}
+
+std::string Entry::value() const {
+  std::string_view pic = picture_of(spec_.kind);
+  if (!pic.empty() && text_ == pic) return {};
+  return std::string(clip(text_));
+}
+
+void Entry::draw() {
+  std::string shown = text_.substr(std::min(static_cast<size_t>(scroll_), text_.size()));
+  con_.screen().put(spec_.row, spec_.col, pad(shown, static_cast<size_t>(spec_.width)), spec_.attr);
+}
+
+EntryResult Entry::accept(const Accept& a) {
+  Edit e{picture_of(spec_.kind), text_, cursor_, insert_};
+  bool fresh = spec_.replace_on_type;
+  // A text already there (a preset path) is usually added to, so editing starts behind it.
+  cursor_ = spec_.kind == EntryKind::text && !fresh ? e.end() : 0;
+  scroll_ = 0;
+  auto finish = [&](bool completed, int typed) {
+    cursor_ = 0;
+    scroll_ = 0;
+    draw();
+    con_.screen().cursor.visible = false;
+    return EntryResult{completed, typed};
+  };
+  while (true) {
+    // Keep the cursor inside the part shown.
+    if (cursor_ < scroll_) scroll_ = cursor_;
+    if (cursor_ >= scroll_ + spec_.width) scroll_ = cursor_ - spec_.width + 1;
+    draw();
+    con_.screen().cursor = Screen::Cursor{spec_.row, spec_.col + cursor_ - scroll_, true};
+
+    const int typed = con_.get_key();
+    const int k = detail::acting_key(a, typed);
+    if (detail::is_alerted(a, k)) return finish(false, typed);
+    if (k == key::Enter || k == key::Tab) return finish(true, typed);
+    if (k == key::Esc || k == key::Up || k == key::Down || k == key::BackTab)
+      return finish(false, typed);
+
+    if (key::printable(k)) {
+      char c = static_cast<char>(k);
+      if (spec_.upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (!fits_kind(spec_.kind, c)) {
+        con_.beep();
+        continue;
+      }
+      if (fresh) e.clear();
+      fresh = false;
+      Typed t = e.type(c);
+      if (t == Typed::refused) con_.beep();
+      if (t == Typed::filled && spec_.complete_when_full) return finish(true, typed);
+      continue;
+    }
+
+    if (e.move(k)) {
+      fresh = false;
+    } else if (k == key::Backspace) {
+      e.backspace();
+      fresh = false;
+    } else if (k == key::Del) {
+      e.del();
+      fresh = false;
+    } else if (k == key::Ins) {
+      if (e.pic.empty()) e.insert = !e.insert;
+      fresh = false;
+    }
+  }
+}
+
+}  // namespace kr::form

@@ -1,0 +1,39 @@
+#include "platform/form/form.h"
+
+#include <algorithm>
+
+#include "platform/form/accept_keys.h"
+
+namespace kr::form {
+
+int Form::add(const EntrySpec& spec, std::string_view value) {
+  fields_.emplace_back(con_, spec, value);
+  return static_cast<int>(fields_.size());
+}
+
+void Form::draw() {
+  for (Entry& f : fields_) f.draw();
+}
+
+FormResult Form::accept(const Accept& a) {
+  draw();
+  const int last = static_cast<int>(fields_.size());
+  active_ = std::clamp(active_, 1, std::max(last, 1));
+  if (last == 0) return {0, 0, true};
+  while (true) {
+    const EntryResult r = field(active_).accept(a);
+    const int k = detail::acting_key(a, r.key);
+    const bool on = !detail::is_alerted(a, k) && (r.completed || k == key::Down);
+    const bool back = !detail::is_alerted(a, k) && (k == key::Up || k == key::BackTab);
+    if (on) {
+      if (active_ == last) return {r.key, active_, true};
+      ++active_;
+    } else if (back) {
+      active_ = std::max(active_ - 1, 1);
+    } else {
+      return {r.key, active_, false};
+    }
+  }
+}
+
+}  // namespace kr::form

@@ -1,0 +1,53 @@
+// Whole reads and writes at an offset, retried over short transfers and EINTR, and a byte
+// copy of one file to another.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/records/file_status.h"
+
+namespace kr::records {
+
+// An owned file descriptor.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(Fd&& o) noexcept : fd_(o.release()) {}
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      reset();
+      fd_ = o.release();
+    }
+    return *this;
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release() {
+    int f = fd_;
+    fd_ = -1;
+    return f;
+  }
+  void reset();
+
+ private:
+  int fd_ = -1;
+};
+
+// Reads up to n bytes at off; fewer only at the end of the file. -1 with errno on failure.
+ssize_t read_at(int fd, uint8_t* p, size_t n, off_t off);
+// Writes all n bytes at off; false with errno on failure (ENOSPC for a write that stalls).
+bool write_at(int fd, const uint8_t* p, size_t n, off_t off);
+// The file's length, -1 with errno on failure.
+off_t file_length(int fd);
+
+// Replaces `to` by a byte copy of `from`. A copy onto the same file (device and inode)
+// does nothing.
+FileStatus copy_file(const std::string& from, const std::string& to);
+
+}  // namespace kr::records

@@ -1,0 +1,56 @@
+// The key order of a record file in memory: entries sorted by key value and, among equal
+// keys, by record number, which is the order the records were added in. The key file on
+// disk is this list; open() compares the two, so a stale key file is always noticed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/records/record_file.h"
+
+namespace kr::records {
+
+struct KeyEntry {
+  int32_t key = 0;
+  uint32_t recno = 0;
+  friend bool operator==(const KeyEntry&, const KeyEntry&) = default;
+};
+
+// The signed key value of a record's bytes (2 or 4 bytes, little-endian).
+int32_t key_value(const uint8_t* record, const KeyDef& def);
+
+class KeyIndex {
+ public:
+  // Builds the index of records 1..n from their keys in physical order.
+  void assign(std::vector<int32_t> keys_by_recno);
+  void clear();
+
+  size_t size() const { return entries_.size(); }
+  const KeyEntry& at(size_t pos) const { return entries_[pos]; }
+  int32_t key_of(uint32_t recno) const { return keys_[recno - 1]; }
+
+  // Adds record size()+1 with that key; returns its position in key order.
+  size_t add(int32_t key);
+  // Takes back the last add().
+  void remove_last();
+  // Gives a record a new key; returns the first position that changed, or size() when the
+  // key stayed the same.
+  size_t change(uint32_t recno, int32_t key);
+
+  // Position of the first entry whose key is at least value.
+  size_t lower_bound(int64_t value) const;
+  // Position of a record in key order.
+  size_t rank(uint32_t recno);
+
+  // The entries [from, to) as they are stored in the key file.
+  std::vector<uint8_t> encode(size_t from, size_t to) const;
+
+ private:
+  std::vector<KeyEntry> entries_;
+  std::vector<int32_t> keys_;    // by record number - 1
+  std::vector<uint32_t> ranks_;  // by record number - 1, valid when ranks_ok_
+  bool ranks_ok_ = false;
+};
+
+}  // namespace kr::records

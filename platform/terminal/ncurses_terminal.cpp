@@ -1,0 +1,410 @@
+#include "platform/terminal/ncurses_terminal.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+#include "platform/terminal/ansi_colour.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/keys.h"
+
+namespace kr {
+
+namespace {
+
+// Where the signal handler writes the number of each signal it catches: a handler can do
+// nothing else safely, and the key loop polls the other end beside the keyboard.
+volatile std::sig_atomic_t signal_write_fd = -1;
+
+extern "C" void note_signal(int sig) {
+  int saved = errno;
+  unsigned char b = static_cast<unsigned char>(sig);
+  if (signal_write_fd >= 0) {
+    ssize_t n = write(signal_write_fd, &b, 1);
+    (void)n;  // a full pipe already holds a note of this signal
+  }
+  errno = saved;
+}
+
+int64_t now_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+void write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+NcursesTerminal::NcursesTerminal() {
+  std::setlocale(LC_ALL, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  decoder_ = KeyDecoder(esc_delay_ms(std::getenv("ESCDELAY")), utf8_);
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    throw std::runtime_error("the program needs a terminal on its input and output");
+  if (pipe2(signal_pipe_.data(), O_NONBLOCK | O_CLOEXEC) != 0)
+    throw std::runtime_error("no pipe for signals: " + std::string(std::strerror(errno)));
+  take_terminal();
+  install_signal_handlers();
+  wait_for_size();
+}
+
+NcursesTerminal::~NcursesTerminal() {
+  shutdown();
+  if (curses_) delscreen(curses_);
+  for (int fd : signal_pipe_)
+    if (fd >= 0) close(fd);
+}
+
+void NcursesTerminal::take_terminal() {
+  curses_ = newterm(nullptr, stdout, stdin);
+  if (curses_ == nullptr) throw std::runtime_error("the terminal type is unknown to ncurses");
+  set_term(curses_);
+  active_ = true;
+  raw();  // Ctrl-C and Ctrl-Z arrive as bytes
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  keypad(stdscr, TRUE);  // only for the terminal's keypad mode: keys are decoded from bytes
+  typeahead(-1);         // a waiting key must not cut a screen update short
+  termios t{};
+  if (tcgetattr(STDIN_FILENO, &t) == 0) {
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);  // Ctrl-S and Ctrl-Q are keys
+    tcsetattr(STDIN_FILENO, TCSANOW, &t);
+  }
+  def_prog_mode();
+  if (has_colors()) {
+    start_color();
+    if (COLORS >= 16)
+      colours_ = Colours::sixteen;
+    else if (COLORS >= 8)
+      colours_ = Colours::eight;
+  }
+  getmaxyx(stdscr, rows_, cols_);
+}
+
+void NcursesTerminal::install_signal_handlers() {
+  signal_write_fd = signal_pipe_[1];
+  struct sigaction sa {};
+  sa.sa_handler = note_signal;
+  sigemptyset(&sa.sa_mask);
+  for (size_t i = 0; i < handled_signals.size(); ++i)
+    sigaction(handled_signals[i], &sa, &old_actions_[i]);
+}
+
+void NcursesTerminal::restore_signal_handlers() {
+  for (size_t i = 0; i < handled_signals.size(); ++i)
+    sigaction(handled_signals[i], &old_actions_[i], nullptr);
+  signal_write_fd = -1;
+}
+
+void NcursesTerminal::shutdown() {
+  if (!active_) return;
+  active_ = false;
+  if (!suspended_) endwin();
+  restore_signal_handlers();
+}
+
+void NcursesTerminal::wait_for_size() {
+  update_size();
+  if (big_enough()) return;
+  write_all(STDOUT_FILENO, "\x1b[8;25;80t");  // an xterm resizes itself on this
+  const int64_t notice_at = now_ms() + 500;
+  bool noticed = false;
+  while (!big_enough() && !hangup_) {
+    int64_t now = now_ms();
+    if (!noticed && now >= notice_at) {
+      show_size_notice();
+      noticed = true;
+    }
+    pump(noticed ? -1 : static_cast<int>(notice_at - now));
+    // Ctrl-C here ends the program: there is nothing on the screen yet to stop.
+    while (std::optional<int> k = take_key())
+      if (*k == key::CtrlBreak) hangup_ = true;
+  }
+}
+
+void NcursesTerminal::update_size() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    cols_ = ws.ws_col;
+    resizeterm(rows_, cols_);
+  }
+  getmaxyx(stdscr, rows_, cols_);
+}
+
+void NcursesTerminal::present(const Screen& s) {
+  wanted_ = s;
+  if (active_ && !suspended_) draw(wanted_);
+}
+
+void NcursesTerminal::redraw() {
+  if (!active_ || suspended_) return;
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  shown_valid_ = false;
+  cursor_visible_ = -1;
+  draw(wanted_);
+}
+
+void NcursesTerminal::draw(const Screen& s) {
+  if (!big_enough()) {
+    show_size_notice();
+    return;
+  }
+  bool changed = !shown_valid_;
+  for (int r = 1; r <= Screen::rows; ++r)
+    for (int c = 1; c <= Screen::cols; ++c)
+      if (!shown_valid_ || shown_.at(r, c) != s.at(r, c)) {
+        draw_cell(r, c, s.at(r, c));
+        changed = true;
+      }
+  shown_ = s;
+  shown_valid_ = true;
+  int visible = s.cursor.visible ? 1 : 0;
+  if (visible != cursor_visible_) {
+    curs_set(visible);
+    cursor_visible_ = visible;
+    changed = true;
+  }
+  if (visible) {
+    int y = 0, x = 0;
+    getyx(stdscr, y, x);
+    int want_y = std::clamp(s.cursor.row, 1, Screen::rows) - 1;
+    int want_x = std::clamp(s.cursor.col, 1, Screen::cols) - 1;
+    if (y != want_y || x != want_x) changed = true;
+    wmove(stdscr, want_y, want_x);
+  }
+  if (changed) wrefresh(stdscr);
+}
+
+short NcursesTerminal::colour_pair(int fg, int bg) {
+  short& pair = pairs_[static_cast<size_t>(fg * 16 + bg)];
+  if (pair == 0 && next_pair_ < COLOR_PAIRS && next_pair_ <= 256) {
+    init_pair(next_pair_, static_cast<short>(fg), static_cast<short>(bg));
+    pair = next_pair_++;
+  }
+  return pair;
+}
+
+void NcursesTerminal::draw_cell(int row, int col, const Cell& cell) {
+  const int fg = fg_of(cell.attr), bg = bg_of(cell.attr);
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  switch (colours_) {
+    case Colours::sixteen:
+      pair = colour_pair(ansi::of_pc[fg], ansi::of_pc[bg]);
+      break;
+    case Colours::eight:  // bright foregrounds as bold; backgrounds lose their brightness
+      pair = colour_pair(ansi::of_pc[fg] & 7, ansi::of_pc[bg] & 7);
+      if (fg >= 8) attrs |= A_BOLD;
+      break;
+    case Colours::none:  // light backgrounds as reverse video
+      if (bg == pc::light_grey || bg >= 8) attrs |= A_REVERSE;
+      if (fg >= 8) attrs |= A_BOLD;
+      break;
+  }
+  if (utf8_) {
+    wchar_t text[2] = {static_cast<wchar_t>(cp437::to_unicode(cell.ch)), L'\0'};
+    cchar_t cc{};
+    setcchar(&cc, text, attrs, pair, nullptr);
+    mvwadd_wch(stdscr, row - 1, col - 1, &cc);
+  } else {
+    char line = cp437::line_drawing_letter(cell.ch);
+    chtype ch =
+        line != 0 ? NCURSES_ACS(line)
+                  : static_cast<chtype>(static_cast<unsigned char>(cp437::ascii_fallback(cell.ch)));
+    mvwaddch(stdscr, row - 1, col - 1, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+  }
+}
+
+void NcursesTerminal::show_size_notice() {
+  werase(stdscr);
+  std::string text = "Please make the terminal at least 80 x 25 (it is " + std::to_string(cols_) +
+                     " x " + std::to_string(rows_) + ").";
+  mvwaddnstr(stdscr, 0, 0, text.c_str(), cols_);
+  curs_set(0);
+  cursor_visible_ = 0;
+  shown_valid_ = false;
+  wrefresh(stdscr);
+}
+
+std::optional<int> NcursesTerminal::read_key(int timeout_ms) {
+  if (!active_) return key::Hangup;
+  const int64_t deadline = now_ms() + std::max(timeout_ms, 0);
+  while (true) {
+    if (hangup_) return key::Hangup;
+    int64_t now = now_ms();
+    decoder_.tick(now);
+    if (std::optional<int> k = take_key()) return k;
+    if (hangup_) return key::Hangup;
+    int64_t wait = -1;
+    bool last_look = false;
+    if (timeout_ms >= 0) {
+      wait = std::max<int64_t>(deadline - now, 0);
+      last_look = wait == 0;
+    }
+    if (std::optional<int64_t> settle_at = decoder_.deadline()) {
+      int64_t until = std::max<int64_t>(*settle_at - now, 0);
+      wait = wait < 0 ? until : std::min(wait, until);
+    }
+    pump(static_cast<int>(std::min<int64_t>(wait, INT_MAX)));
+    if (last_look) {
+      decoder_.tick(now_ms());
+      if (std::optional<int> k = take_key()) return k;
+      return hangup_ ? std::optional<int>(key::Hangup) : std::nullopt;
+    }
+  }
+}
+
+void NcursesTerminal::pump(int wait_ms) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_pipe_[0], POLLIN, 0}};
+  int n = poll(fds, 2, wait_ms);
+  if (n < 0) {
+    if (errno != EINTR) hangup_ = true;
+    return;
+  }
+  if (fds[1].revents & POLLIN) handle_signals();
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    char buf[256];
+    ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
+    if (got > 0)
+      decoder_.feed(std::string_view(buf, static_cast<size_t>(got)), now_ms());
+    else if (got == 0 || (errno != EINTR && errno != EAGAIN))
+      hangup_ = true;  // the terminal went away
+  }
+}
+
+void NcursesTerminal::handle_signals() {
+  bool resized = false, continued = false, stop = false;
+  unsigned char sigs[64];
+  ssize_t n;
+  while ((n = read(signal_pipe_[0], sigs, sizeof sigs)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      switch (sigs[i]) {
+        case SIGHUP:
+        case SIGTERM:
+          hangup_ = true;
+          break;
+        case SIGINT:
+          events_.push_back(key::CtrlBreak);
+          break;
+        case SIGWINCH:
+          resized = true;
+          break;
+        case SIGCONT:
+          continued = true;
+          break;
+        case SIGTSTP:
+          stop = true;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  if (stop) suspend_self();
+  if (continued && active_ && !suspended_) reset_prog_mode();  // the shell may have changed modes
+  if (resized || continued) {
+    update_size();
+    redraw();
+  }
+}
+
+std::optional<int> NcursesTerminal::take_key() {
+  while (true) {
+    int k;
+    if (!events_.empty()) {
+      k = events_.front();
+      events_.pop_front();
+    } else if (std::optional<int> d = decoder_.next()) {
+      k = *d;
+    } else {
+      return std::nullopt;
+    }
+    if (k == key::ctrl('Z')) {
+      suspend_self();
+      continue;
+    }
+    // On a terminal too small to show the screen the user cannot see what a key would
+    // answer; only the keys that stop the program get through.
+    if (!big_enough() && k != key::CtrlBreak && k != key::Esc) continue;
+    return k;
+  }
+}
+
+void NcursesTerminal::suspend_self() {
+  if (!active_ || suspended_) return;
+  endwin();
+  struct sigaction dfl {
+  }, ours{};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &ours);
+  raise(SIGTSTP);  // stops here until the shell continues the program
+  sigaction(SIGTSTP, &ours, nullptr);
+  update_size();
+  redraw();
+}
+
+void NcursesTerminal::bell() {
+  if (active_ && !suspended_) beep();
+}
+
+void NcursesTerminal::suspend() {
+  if (!active_ || suspended_) return;
+  endwin();
+  suspended_ = true;
+  // Ctrl-Z now stops the other program and this one together, as a shell expects.
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, nullptr);
+}
+
+void NcursesTerminal::resume() {
+  if (!active_ || !suspended_) return;
+  suspended_ = false;
+  struct sigaction sa {};
+  sa.sa_handler = note_signal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  // A Ctrl-C meanwhile was the other program's; a hang-up still counts, and the size is
+  // read afresh below.
+  unsigned char sigs[64];
+  ssize_t n;
+  while ((n = read(signal_pipe_[0], sigs, sizeof sigs)) > 0)
+    for (ssize_t i = 0; i < n; ++i)
+      if (sigs[i] == SIGHUP || sigs[i] == SIGTERM) hangup_ = true;
+  decoder_.reset();  // what was typed meanwhile belonged to the other program
+  update_size();
+  redraw();
+}
+
+}  // namespace kr

@@ -1,0 +1,90 @@
+#include "results/export.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/clock/calendar.h"
+#include "platform/form/form.h"
+#include "platform/text/number_format.h"
+#include "shell/config_summary.h"
+#include "shell/status.h"
+#include "config/updconfig.h"
+#include "results/set_names.h"
+#include "shell/text_utils.h"
+
+namespace kr::app {
+
+namespace {
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Two decimals right-aligned in 7; a wider number is written in full.
+std::string number(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%7.2f", v);
+  return buf;
+}
+
+std::string leg(int32_t start, int32_t finish, double secs, double etr) {
+  return quoted(format_time_seconds(start)) + "," + quoted(format_time_seconds(finish)) + "," +
+         number(secs) + "," + number(etr);
+}
+
+std::string crlf_line(std::string_view line) { return std::string(clip(line)) + "\r\n"; }
+}  // namespace
+
+std::vector<std::string> export_header(const SncRecord& c, int64_t records, bool bi) {
+  std::string comment = c.COMMENTS.str();
+  std::vector<std::string> lines = {
+      quoted("Source = " + std::string(c.A_DRVPATH.clipped())),
+      quoted("Target = " + std::string(c.B_DRVPATH.clipped())),
+      quoted("Transfer Size = " + digits(c.FS_SIZE)),
+      quoted("Run Date = " + std::string(clip(format_long_date(c.RUN_DATE)))),
+      quoted("Samples = " + digits(records)),
+      quoted("Frequency = " + digits(c.INTERVALS)),
+      quoted("Unique Target Names = " + digits(c.CACHE_HITS)),
+      quoted(" "),
+  };
+  for (int k = 0; k < 4; ++k) lines.push_back(quoted(comment.substr(static_cast<size_t>(k) * 50, 50)));
+  lines.push_back(quoted(" "));
+  lines.push_back(quoted(bi ? "      Source to Target                             Target to Source"
+                            : "      Source to Target"));
+  lines.push_back(quoted(" "));
+  std::string titles = "\"Start\",\"Finish\",\"Secs\",\"ETR\",\"Record\"";
+  if (bi) titles += ",\"Start\",\"Finish\",\"Secs\",\"ETR\"";
+  lines.push_back(titles);
+  return lines;
+}
+
+std::string export_line(const SnoRecord& r, bool bi) {
+  std::string line = leg(r.W_START, r.W_FINISH, r.W_HOWLONG, r.W_KBSEC) + "," + digits(r.RECNO);
+  if (bi) line += "," + leg(r.R_START, r.R_FINISH, r.R_HOWLONG, r.R_KBSEC);
+  return line;
+}
+
+FileStatus EXPORT(Tester& t, std::string_view file_name) {
+  Resolved where = t.p.dos.resolve(clip(file_name), PathUse::create);
+  if (!where.status.ok()) return where.status;
+  std::ofstream out(where.host, std::ios::binary | std::ios::trunc);
+  if (!out) return FileStatus::of(err::access_denied);
+  if (!read_config(t)) return t.config.status();
+  const bool bi = t.g.cur_direct_mode == 1;
+  const int64_t count = t.results.records();
+
+  form::Window progress(t.p.con, {12, 27, 5, 29});
+  progress.text(2, 3, "Converting record:");
+  t.results.set(Order::physical);
+  int64_t n = 0;
+  while (t.results.next()) {
+    ++n;
+    progress.text(2, 21, format_int(n, 5));
+    t.p.con.refresh();
+    if (n == 1)
+      for (const std::string& h : export_header(t.SNC, count, bi)) out << crlf_line(h);
+    out << crlf_line(export_line(decode_sno(t.results), bi));
+  }
+  out.close();
+  if (!out) return FileStatus::of(err::disk_full);
+  return FileStatus::success();
+}
+
+}  // namespace kr::app

@@ -1,0 +1,60 @@
+#include "config/updconfig.h"
+#include "platform/form/form.h"
+#include "results/dir_picker.h"
+#include "results/save_check.h"
+#include "results/set_names.h"
+#include "results/set_window.h"
+#include "shell/config_summary.h"
+#include "shell/status.h"
+#include "shell/text_utils.h"
+
+namespace kr::app {
+
+namespace {
+// Copies the working set to the set named f. The status word says "saved" only once the
+// results are copied, and goes back to what it was when the configuration's copy fails.
+FileStatus save(Tester& t, const std::string& f) {
+  Resolved data = t.p.dos.resolve(f, PathUse::create);
+  if (!data.status.ok()) return data.status;
+  Resolved hdr = t.p.dos.resolve(companion(f, "hdr"), PathUse::create);
+  if (!hdr.status.ok()) return hdr.status;
+  if (!t.results.copy_to(data.host)) return t.results.status();
+  if (!read_config(t)) return t.config.status();
+  const std::string old_status(t.SNC.RESULTS_NAME.clipped()), old_name(t.SNC.SAVED_AS.clipped());
+  UPDCONFIG(t, "save_select", "saved", saved_as_name(f));
+  t.config.close();
+  if (!t.config.copy_to(hdr.host)) {
+    FileStatus failed = t.config.status();
+    UPDCONFIG(t, "save_select", old_status, old_name);
+    return failed;
+  }
+  return FileStatus::success();
+}
+}  // namespace
+
+void SAVE_SELECT(Tester& t) {
+  SetWindow w(t, {11, 21, 7, 42, attr::error_box}, "Save current results as:", 10, 35);
+  t.results.close();
+  while (true) {
+    SetWindow::Entered e = w.enter();
+    if (e == SetWindow::Entered::escape) {
+      STATUS(t, "pull_down");
+      return;
+    }
+    std::string f = w.name();
+    if (f.empty() || !has_base_name(f)) break;
+    if (OPENFAIL(t.p.dos, f) == 0 && !w.confirm_overwrite()) continue;
+    w.message("");
+    FileStatus s = save(t, f);
+    if (!s.ok()) {
+      w.message(s.text);
+      t.p.con.beep();
+      continue;
+    }
+    CLRKEYS(t);
+    break;
+  }
+  STATUS(t, "pull_down");
+}
+
+}  // namespace kr::app

@@ -1,0 +1,36 @@
+// The window of Save As and Retrieve: a results set's name typed (or picked with F5 from
+// the directory picker), a message line, and the overwrite question.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/form/form.h"
+#include "shell/tester.h"
+
+namespace kr::app {
+
+class SetWindow {
+ public:
+  SetWindow(Tester& t, const form::WindowSpec& spec, std::string_view title, int title_col,
+            int message_width);
+
+  enum class Entered { escape, name };
+  // Lets the user type or pick a name; the extension rule is applied to it.
+  Entered enter();
+  std::string name() const { return name_.value(); }
+  void message(std::string_view text);
+  // "File name exists! Overwrite? (Y/N)": true for Y; otherwise the preset comes back.
+  bool confirm_overwrite();
+
+ private:
+  void preset();
+
+  Tester& t_;
+  form::Window w_;
+  int message_width_, message_col_;
+  form::Entry name_;
+  form::Entry answer_;
+};
+
+}  // namespace kr::app

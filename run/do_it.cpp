@@ -1,0 +1,162 @@
+#include "run/do_it.h"
+
+#include <string>
+
+#include "config/updconfig.h"
+#include "run/run_box.h"
+#include "run/schedule.h"
+#include "run/targets.h"
+#include "run/threshold.h"
+#include "shell/status.h"
+
+namespace kr::app {
+
+namespace {
+// The orderly exit's entry while a run is active: on every way out of the program the
+// records taken are written and the run's copies removed.
+constexpr const char* exit_action = "run";
+constexpr int32_t scheduled_end_samples = 1'000'000;
+
+struct LegFigures {
+  int32_t start = 0, finish = 0;
+  double seconds = 0, etr = 0;
+  bool failed = false;
+};
+
+struct Run {
+  Tester& t;
+  Copier& copier;
+  RunBox& box;
+  int32_t sample = 0;
+  bool key_noted = false;  // a key pressed before a stop box, still to be asked about
+
+  // One timed copy, shown in the run box once the copy is over.
+  LegFigures leg(std::string_view marker, std::string_view from, std::string_view to) {
+    Leg leg = copier.copy(from, to);
+    LegFigures f{leg.start, leg.finish, leg_seconds(leg), leg_etr(leg, t.SNC.FS_SIZE),
+                 !leg.status.ok()};
+    if (f.failed) {
+      // Keys typed during the copy would answer the box; they are the quit question's.
+      key_noted = key_noted || t.p.con.key_waiting();
+      t.p.con.clear_keys();
+      t.p.con.stop_box("Access Error - Check ARLs");
+    }
+    box.show_leg(marker, f.start, f.finish);
+    box.show_seconds(f.seconds);
+    box.show_etr(f.etr);
+    box.show_samples(sample);
+    t.p.con.refresh();
+    return f;
+  }
+};
+
+void store_outbound(SnoRecord& r, const LegFigures& f) {
+  r.W_START = f.start;
+  r.W_FINISH = f.finish;
+  r.W_HOWLONG = f.seconds;
+  r.W_KBSEC = f.etr;
+}
+
+void store_return(SnoRecord& r, const LegFigures& f) {
+  r.R_START = f.start;
+  r.R_FINISH = f.finish;
+  r.R_HOWLONG = f.seconds;
+  r.R_KBSEC = f.etr;
+}
+
+void add_record(Tester& t, int32_t sample) {
+  t.SNO.RECNO = static_cast<int16_t>(sample);
+  encode(t.SNO, t.results);
+  t.results.add();
+}
+
+void end_of_run(Tester& t) {
+  t.results.flush();
+  t.results.set_buffered(false);
+  CLEAN_NET(t);
+  t.p.exits().remove(exit_action);
+  UPDCONFIG(t, "short_stop", t.results.records());
+  t.p.con.tone(250, 75);
+  STATUS(t, "end_do_it");
+  t.p.con.get_key();
+  STATUS(t, "main");
+}
+}  // namespace
+
+void DO_IT(Tester& t) {
+  // The Multi-File counter and the threshold window start afresh with every run, so a
+  // run's names and windows never depend on the run before it.
+  t.local = Locals{};
+  // The names are set before any wait, so that quitting while the run waits for its
+  // start removes the load file's copy at the From location too.
+  const std::string from(t.SNC.A_DRVPATH.clipped()), to(t.SNC.B_DRVPATH.clipped());
+  const std::string name(t.SNC.FS_NAME.clipped());
+  t.g.work_file_name = from + name;
+  t.g.target_file_name = to + name;
+  t.p.exits().add(exit_action, [&t] {
+    t.results.flush();
+    CLEAN_NET(t);
+  });
+
+  if (t.g.start_time != 0)
+    wait_for_start(t);
+  else if (t.g.end_time != 0)
+    UPDCONFIG(t, "waitloop", scheduled_end_samples);
+
+  RunBox box(t.p.con);
+  if (!t.results.create()) t.p.con.stop_box("Cannot open korvalen - Error: " + t.results.error_text());
+  STATUS(t, "do_it");
+  UPDCONFIG(t, "do_it", "new");
+
+  std::string outbound = t.g.cur_read_write == 1 ? to + name : to;
+  const std::string back = t.g.cur_read_write == 1 ? from + name : from;
+  const std::string base = base_name(outbound);
+  // Multi-File names need a file to name; the null device has none.
+  const bool multi_file = t.g.cur_fill_cache == 1 && !Dos::is_null_device(outbound);
+
+  UPDCONFIG(t, "do header", t.p.clock().today());
+  t.SNO = SnoRecord{};
+  t.results.clear_buffer();
+  t.results.set_buffered(true);
+
+  TimedCopier timed(t.p.clock(), t.p.dos);
+  Run run{t, t.copier ? *t.copier : timed, box};
+  // The sample number is stored in 16 bits: a run ends at the largest one it can hold.
+  for (int64_t pass = 0; pass < t.SNC.ITERATIONS && run.sample < max_recno; ++pass) {
+    if (t.g.end_time != 0 && scheduled_end_reached(t)) break;
+    run.sample += 1;
+    if (multi_file) {
+      t.local.file_number = static_cast<int16_t>(t.local.file_number + 1);
+      if (t.local.file_number > t.SNC.CACHE_HITS) t.local.file_number = 1;
+      outbound = numbered_target(base, t.local.file_number);
+    }
+    STATUS(t, "snorting");
+    const LegFigures out = run.leg(">>>", t.g.work_file_name.clipped(), outbound);
+    THRESHOLD(t, out.seconds, out.failed, run.sample);
+    store_outbound(t.SNO, out);
+    if (t.g.cur_direct_mode == 1) {
+      // After a failed outbound leg the To location holds no whole copy to bring back:
+      // copying it would damage the load file at the From location.
+      store_return(t.SNO, out.failed ? LegFigures{}
+                                     : run.leg("<<<", t.g.target_file_name.clipped(), back));
+    }
+    add_record(t, run.sample);
+    if (run.sample != t.SNC.ITERATIONS && run.sample < max_recno) {
+      wait_between(t, t.SNC.INTERVALS, run.key_noted);
+      run.key_noted = false;
+    }
+  }
+  end_of_run(t);
+}
+
+[[noreturn]] void SHORT_STOP(Tester& t) {
+  t.results.flush();
+  UPDCONFIG(t, "short_stop", t.results.records());
+  t.results.close();
+  t.config.close();
+  CLEAN_NET(t);
+  t.p.exits().remove(exit_action);
+  throw Restart{};
+}
+
+}  // namespace kr::app

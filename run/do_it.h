@@ -1,0 +1,27 @@
+// The text run: samples of timed copies between the From and To locations, shown in the
+// run box, one results record per sample, spaced by the interval and the schedule.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/tester.h"
+
+namespace kr::app {
+
+// The whole run. Returns at its normal end; a confirmed quit restarts the tester instead.
+void DO_IT(Tester& t);
+
+// The wait between two samples; a key asks whether to quit.
+void WAITXSEC(Tester& t, int16_t seconds);
+
+// The quit question: 1 to quit, 0 to go on.
+int EXIT_DO_IT(Tester& t);
+
+// Abandons the run: records kept and flushed, copies removed, the tester restarted.
+[[noreturn]] void SHORT_STOP(Tester& t);
+
+// Deletes the load file at the From location and the copies the run made at the To
+// location. Missing files are not errors.
+void CLEAN_NET(Tester& t);
+
+}  // namespace kr::app

@@ -1,0 +1,54 @@
+// The timed copy of one leg: the whole measurement. The source's cached pages are dropped
+// before the first clock reading, the target is flushed to its storage and closed before
+// the second, and the duration comes from the monotonic clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/clock/clock.h"
+#include "platform/dos/dos.h"
+#include "platform/records/file_status.h"
+
+namespace kr::app {
+
+struct Leg {
+  FileStatus status;        // the copy's outcome
+  int32_t start = 0;        // clock values read around the copy
+  int32_t finish = 0;
+  int64_t duration_ns = 0;  // monotonic, from just before the copy to just after it
+};
+
+class Copier {
+ public:
+  virtual ~Copier() = default;
+  // Copies from to to (DOS paths; "NUL" is the null device) and times it.
+  virtual Leg copy(std::string_view from, std::string_view to) = 0;
+};
+
+// The copy reads and writes in blocks of this many bytes.
+constexpr size_t copy_block = 30'000;
+
+// The seconds a leg took, from its monotonic duration; exactly 0 counts as 0.04.
+double leg_seconds(const Leg& leg);
+// The leg's E.T.R. in Kbytes of 1,024 per second, of the configured size rather than a
+// measured one; a failed leg moved nothing and gets 0.
+double leg_etr(const Leg& leg, int64_t size);
+
+// Writes back pending writes of a host file and asks the kernel to drop its cached pages,
+// so that the next reading comes from its storage or server.
+void drop_cached_pages(const std::string& host_path);
+
+class TimedCopier final : public Copier {
+ public:
+  TimedCopier(Clock& clock, const Dos& dos) : clock_(clock), dos_(dos) {}
+  Leg copy(std::string_view from, std::string_view to) override;
+
+ private:
+  Clock& clock_;
+  const Dos& dos_;
+};
+
+}  // namespace kr::app

@@ -1,0 +1,185 @@
+#!/bin/bash
+# netrig/setup.sh - a network file share over a real link of known rate, on this machine.
+#
+#   <name>-c netns (10.77.0.2, veth kv-c)  <=== veth pair ===>  <name>-s netns (10.77.0.1, veth kv-s)
+#   sshfs mount at /tmp/<name>/mnt                               sshd serving /tmp/<name>/export
+#
+# Each direction is shaped by a tc tbf qdisc on its sending end. The namespaces are the
+# rig's own, so the addresses never meet the host's network. sshfs runs in the client's
+# network namespace but in the root mount namespace: every process here sees the mount.
+#
+# usage: setup.sh RATE        RATE: NUMBER{kbit,mbit,gbit} per direction, or "none"
+# env:   KR_NETRIG       rig name (default kr-netrig); rigs of different names can be up at once
+#        KR_NETRIG_OPTS  sshfs -o options (default dir_cache=no); kernel_cache keeps a file's
+#                        pages across opens, so only an explicit cache drop makes a read
+#                        cross the link again
+#        BURST_MS        tbf bucket in ms of RATE (default 4, at least 8 KiB)
+#
+# Needs root and /dev/fuse; installs openssh-server and sshfs when they are missing.
+# Run again with another rate to change it in place (the mount stays); anything else that
+# is up under the name is torn down and built again. On success stdout holds key=value
+# lines (mount, export, local, rate_bps, burst_bytes); on failure everything made is removed.
+# local is a plain directory on this machine's disk, for the other end of copies; the
+# teardown removes it with the rest.
+set -eEuo pipefail
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C
+
+HERE=$(dirname "$(readlink -f "$0")")
+NAME=${KR_NETRIG:-kr-netrig}
+RATE=${1:-}
+BURST_MS=${BURST_MS:-4}
+OPTS=${KR_NETRIG_OPTS:-dir_cache=no}
+[[ $NAME =~ ^[a-z][a-z0-9-]{0,20}$ ]] || { echo "setup: bad rig name '$NAME'" >&2; exit 2; }
+RIG=/tmp/$NAME RUN=/tmp/$NAME/run EXPORT=/tmp/$NAME/export MNT=/tmp/$NAME/mnt LOCAL=/tmp/$NAME/local
+NS_S=$NAME-s NS_C=$NAME-c IF_S=kv-s IF_C=kv-c IP_S=10.77.0.1 IP_C=10.77.0.2
+export KR_NETRIG=$NAME
+
+BUILDING=0
+fail() {
+    trap - ERR INT TERM HUP
+    echo "setup: $*" >&2
+    [ "$BUILDING" = 1 ] && "$HERE/teardown.sh" --quiet
+    exit 1
+}
+trap 'fail "interrupted"' INT TERM HUP
+
+[[ $RATE == none || $RATE =~ ^[0-9]+(kbit|mbit|gbit)$ ]] || fail "usage: setup.sh RATE (40mbit, 160mbit, none)"
+[[ $BURST_MS =~ ^[0-9]+$ ]] || fail "bad BURST_MS '$BURST_MS'"
+[ "$(id -u)" = 0 ] || fail "needs root (network namespaces, FUSE mount)"
+[ -c /dev/fuse ] || fail "no FUSE device /dev/fuse"
+
+rate_bps() {  # bytes per second of RATE; 0 for none
+    local n=${RATE%%[a-z]*} u=${RATE##*[0-9]}
+    case $u in kbit) echo $((n * 1000 / 8)) ;; mbit) echo $((n * 1000000 / 8)) ;;
+        gbit) echo $((n * 1000000000 / 8)) ;; *) echo 0 ;; esac
+}
+burst_bytes() {
+    local b=$(($(rate_bps) * BURST_MS / 1000))
+    [ "$b" -lt 8192 ] && b=8192
+    echo "$b"
+}
+
+shape() {
+    local pair ns dev
+    for pair in "$NS_S $IF_S" "$NS_C $IF_C"; do
+        read -r ns dev <<<"$pair"
+        if [ "$RATE" = none ]; then
+            tc -n "$ns" qdisc del dev "$dev" root 2>/dev/null || true
+        else
+            tc -n "$ns" qdisc replace dev "$dev" root tbf rate "$RATE" burst "$(burst_bytes)" latency 50ms
+        fi
+    done
+}
+
+runs() {  # runs PIDFILE COMM: that pid is alive (not a zombie) and runs COMM
+    local p st
+    p=$(cat "$1" 2>/dev/null) || return 1
+    [ -n "$p" ] && [ "$(cat /proc/"$p"/comm 2>/dev/null)" = "$2" ] || return 1
+    st=$(sed 's/.*) //' /proc/"$p"/stat 2>/dev/null) && [ "${st%% *}" != Z ]
+}
+
+mounted() { awk -v m="$MNT" '$2 == m && $3 ~ /sshfs/ { f = 1 } END { exit !f }' /proc/mounts; }
+
+up() {
+    [ "$(cat "$RUN/opts" 2>/dev/null)" = "$OPTS" ] &&
+        ip netns list | awk '{print $1}' | grep -qx "$NS_S" &&
+        ip netns list | awk '{print $1}' | grep -qx "$NS_C" &&
+        runs "$RUN/sshd.pid" sshd && runs "$RUN/sshfs.pid" sshfs && mounted &&
+        timeout 5 stat -t "$MNT" >/dev/null 2>&1
+}
+
+report() {
+    printf 'mount=%s\nexport=%s\nlocal=%s\nrate_bps=%s\nburst_bytes=%s\n' "$MNT" "$EXPORT" "$LOCAL" \
+        "$(rate_bps)" "$(burst_bytes)"
+    echo "setup: rig $NAME $1, rate $RATE each way, sshfs -o $OPTS" >&2
+}
+
+if up; then
+    shape
+    report "already up"
+    exit 0
+fi
+
+# ---- packages ----
+need=()
+[ -x /usr/sbin/sshd ] || need+=(openssh-server)
+command -v ssh-keygen >/dev/null || need+=(openssh-client)
+{ command -v sshfs && command -v fusermount3; } >/dev/null || need+=(sshfs)
+if [ ${#need[@]} -gt 0 ]; then
+    echo "setup: installing ${need[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    { timeout 120 apt-get install -y -qq --no-install-recommends "${need[@]}" ||
+        { timeout 120 apt-get update -qq && timeout 120 apt-get install -y -qq --no-install-recommends "${need[@]}"; }
+    } >"/tmp/$NAME-install.log" 2>&1 || fail "could not install ${need[*]} (see /tmp/$NAME-install.log)"
+fi
+
+# ---- from a clean slate ----
+"$HERE/teardown.sh" --quiet
+BUILDING=1
+trap 'fail "failed at line $LINENO"' ERR
+mkdir -p "$RUN" "$EXPORT" "$MNT" "$LOCAL"
+chmod 700 "$RUN"
+[ -d /run/sshd ] || { mkdir -m 755 /run/sshd && touch "$RUN/made_run_sshd"; }
+awk '$2 == "/run/netns" { f = 1 } END { exit f }' /proc/mounts && touch "$RUN/made_run_netns"
+
+# ---- namespaces and the link ----
+ip netns add "$NS_S"
+ip netns add "$NS_C"
+ip link add "$IF_S" netns "$NS_S" type veth peer name "$IF_C" netns "$NS_C"
+for ns in "$NS_S" "$NS_C"; do ip -n "$ns" link set lo up; done
+ip -n "$NS_S" addr add "$IP_S/24" dev "$IF_S"
+ip -n "$NS_C" addr add "$IP_C/24" dev "$IF_C"
+ip -n "$NS_S" link set "$IF_S" up
+ip -n "$NS_C" link set "$IF_C" up
+shape
+
+# ---- the server ----
+ssh-keygen -q -t ed25519 -N '' -C "$NAME-host" -f "$RUN/host_key"
+ssh-keygen -q -t ed25519 -N '' -C "$NAME-client" -f "$RUN/client_key"
+cp "$RUN/client_key.pub" "$RUN/authorized_keys"
+echo "$IP_S $(cut -d' ' -f1,2 "$RUN/host_key.pub")" >"$RUN/known_hosts"
+cat >"$RUN/sshd_config" <<EOF
+ListenAddress $IP_S:22
+HostKey $RUN/host_key
+PidFile $RUN/sshd.pid
+AuthorizedKeysFile $RUN/authorized_keys
+PermitRootLogin prohibit-password
+AllowUsers root
+PubkeyAuthentication yes
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+UsePAM no
+StrictModes no
+UseDNS no
+PrintMotd no
+Subsystem sftp internal-sftp
+EOF
+/usr/sbin/sshd -t -f "$RUN/sshd_config"
+nsenter --net=/run/netns/"$NS_S" /usr/sbin/sshd -f "$RUN/sshd_config" -E "$RUN/sshd.log" </dev/null >/dev/null 2>&1
+for _ in $(seq 50); do runs "$RUN/sshd.pid" sshd && break; sleep 0.1; done
+runs "$RUN/sshd.pid" sshd || fail "sshd did not start: $(tail -n 3 "$RUN/sshd.log")"
+linked=0
+for _ in $(seq 50); do
+    nsenter --net=/run/netns/"$NS_C" timeout 1 bash -c "exec 3<>/dev/tcp/$IP_S/22" 2>/dev/null && { linked=1; break; }
+    sleep 0.1
+done
+[ "$linked" = 1 ] || fail "no TCP connection from $NS_C to $IP_S:22"
+
+# ---- the client mount ----
+# nsenter --net changes only the network namespace; "ip netns exec" would also give sshfs
+# a private mount namespace, where nobody else would see the mount.
+setsid nsenter --net=/run/netns/"$NS_C" sshfs -f "root@$IP_S:$EXPORT" "$MNT" -F /dev/null \
+    -o "IdentityFile=$RUN/client_key,IdentitiesOnly=yes,UserKnownHostsFile=$RUN/known_hosts" \
+    -o "StrictHostKeyChecking=yes,BatchMode=yes,ConnectTimeout=10,ServerAliveInterval=15" \
+    -o "$OPTS" </dev/null >"$RUN/sshfs.log" 2>&1 &
+echo $! >"$RUN/sshfs.pid"
+for _ in $(seq 150); do
+    mounted && break
+    runs "$RUN/sshfs.pid" sshfs || break
+    sleep 0.1
+done
+mounted || fail "sshfs mount failed: $(tail -n 3 "$RUN/sshfs.log")"
+echo "$OPTS" >"$RUN/opts"
+trap - ERR
+BUILDING=0
+report "built"

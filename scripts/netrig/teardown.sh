@@ -1,0 +1,85 @@
+#!/bin/bash
+# netrig/teardown.sh - removes everything setup.sh built under the rig's name; safe to run
+# at any time, also when nothing or only half of it is up.
+# usage: teardown.sh [--quiet]      env: KR_NETRIG rig name (default kr-netrig)
+# Stops only the rig's own processes, by PID: those setup recorded and those living in the
+# rig's namespaces. Deleting the namespaces removes the veth pair and its qdiscs.
+set -u
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C
+NAME=${KR_NETRIG:-kr-netrig}
+[[ $NAME =~ ^[a-z][a-z0-9-]{0,20}$ ]] || { echo "teardown: bad rig name '$NAME'" >&2; exit 2; }
+RIG=/tmp/$NAME RUN=/tmp/$NAME/run MNT=/tmp/$NAME/mnt
+NS_S=$NAME-s NS_C=$NAME-c
+QUIET=0
+[ "${1:-}" = --quiet ] && QUIET=1
+say() { [ "$QUIET" = 1 ] || echo "teardown: $*" >&2; }
+
+alive() {  # a process that has not exited (zombies are their parent's to reap)
+    local st
+    st=$(sed 's/.*) //' /proc/"$1"/stat 2>/dev/null) || return 1
+    [ -n "$st" ] && [ "${st%% *}" != Z ]
+}
+recorded() {  # recorded PIDFILE COMM: the recorded pid, if it still runs COMM
+    local p
+    p=$(cat "$1" 2>/dev/null) || return 1
+    [ -n "$p" ] && [ "$(cat /proc/"$p"/comm 2>/dev/null)" = "$2" ] && alive "$p" && echo "$p"
+}
+stop() {  # TERM, up to 3 s, then KILL: only the PIDs given
+    [ $# -gt 0 ] || return 0
+    say "stopping $*"
+    kill -TERM "$@" 2>/dev/null
+    local _ p left
+    for _ in $(seq 30); do
+        left=0
+        for p in "$@"; do alive "$p" && left=1; done
+        [ "$left" = 0 ] && return 0
+        sleep 0.1
+    done
+    kill -KILL "$@" 2>/dev/null
+    sleep 0.2
+}
+mounted() { awk -v m="$MNT" '$2 == m { f = 1 } END { exit !f }' /proc/mounts; }
+has_ns() { ip netns list 2>/dev/null | awk '{print $1}' | grep -qx "$1"; }
+
+# 1. the mount, then the client (bounded: a dead server must not hang the unmount)
+if mounted; then
+    say "unmounting $MNT"
+    timeout 10 fusermount3 -u "$MNT" 2>/dev/null || {
+        p=$(recorded "$RUN/sshfs.pid" sshfs) && stop "$p"
+        timeout 10 fusermount3 -uz "$MNT" 2>/dev/null || timeout 10 umount -l "$MNT" 2>/dev/null
+    }
+    for _ in $(seq 30); do mounted || break; sleep 0.1; done
+fi
+p=$(recorded "$RUN/sshfs.pid" sshfs) && stop "$p"
+
+# 2. whatever still runs in the rig's namespaces (ssh, sshd and its sessions)
+pids=()
+p=$(recorded "$RUN/sshd.pid" sshd) && pids+=("$p")
+for ns in "$NS_C" "$NS_S"; do
+    has_ns "$ns" && pids+=($(ip netns pids "$ns" 2>/dev/null))
+done
+[ ${#pids[@]} -gt 0 ] && stop $(printf '%s\n' "${pids[@]}" | sort -un)
+
+# 3. the namespaces, with the link and its shaping
+for ns in "$NS_C" "$NS_S"; do
+    has_ns "$ns" || continue
+    say "deleting netns $ns"
+    ip netns del "$ns"
+done
+
+# 4. what setup made outside the rig's directory, when nothing else uses it
+if [ -f "$RUN/made_run_netns" ] && [ -z "$(ls -A /run/netns 2>/dev/null)" ]; then
+    umount /run/netns 2>/dev/null && rmdir /run/netns 2>/dev/null
+fi
+if [ -f "$RUN/made_run_sshd" ] && [ -z "$(ls /tmp/*/run/sshd.pid 2>/dev/null | grep -vx "$RUN/sshd.pid")" ]; then
+    rmdir /run/sshd 2>/dev/null
+fi
+
+# 5. the rig's files
+if mounted; then
+    echo "teardown: $MNT is still mounted" >&2
+    exit 1
+fi
+rm -rf "$RIG"
+say "done"
+exit 0

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Starts the tester in a scratch working directory with two locations mapped to drive
+# letters, so a first run can be set up at once: From F:\  and  To T:\ .
+set -euo pipefail
+prog=$(readlink -f "$1")
+scratch=$2
+mkdir -p "$scratch/work" "$scratch/from" "$scratch/to"
+export KORVALEN_DRIVES="F=$scratch/from;T=$scratch/to;W=$scratch/work${KORVALEN_DRIVES:+;$KORVALEN_DRIVES}"
+cd "$scratch/work"
+exec "$prog"

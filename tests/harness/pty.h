@@ -1,0 +1,104 @@
+// Runs a program in a pseudo-terminal read by a real terminal emulator (libvterm), so that an
+// end-to-end test can press keys and read what the screen shows: characters and PC colours
+// at rows and columns counted from 1, as the screens are described.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace kr::test {
+
+class Pty {
+ public:
+  // The terminal's size is set before the program starts.
+  explicit Pty(int rows = 25, int cols = 80);
+  ~Pty();  // kills a program still running
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  // Starts argv[0] (a path) in cwd. Its environment is this process's with TERM=xterm-256color,
+  // a UTF-8 locale and ESCDELAY=25, then env ("NAME=value") on top.
+  void start(const std::vector<std::string>& argv, const std::string& cwd = ".",
+             const std::vector<std::string>& env = {});
+  pid_t pid() const { return pid_; }
+
+  // Input, as the terminal would send it.
+  void send(std::string_view bytes);
+  // A key by name: "Esc", "Enter", "Tab", "BackTab", "Backspace", "Space", "Up", "Down",
+  // "Left", "Right", "Home", "End", "Ins", "Del", "PgUp", "PgDn", "Ctrl-PgUp", "Ctrl-PgDn",
+  // "Ctrl-Enter", "KeypadPlus", "F1".."F10", "Ctrl-<letter>", "Alt-<letter>". The emulator
+  // encodes it for the modes the program set. Throws std::invalid_argument for other names.
+  void press(std::string_view name);
+  void type(std::string_view utf8_text) { send(utf8_text); }
+  void signal(int sig);
+
+  // Resizes the terminal, as a user dragging the window would.
+  void resize(int rows, int cols);
+  // Whether the terminal obeys a program's request to resize it (CSI 8;rows;cols t), as an
+  // xterm that allows window operations does. Off at first.
+  void obey_resize_requests(bool on) { obey_resize_ = on; }
+
+  // Waits (reading the program's output) until the condition holds and the program has
+  // stopped writing for a moment, so that what is read is a whole screen update; false when
+  // the time ran out. Text is UTF-8, matched within a row.
+  bool wait_until(const std::function<bool()>& condition, int timeout_ms = 10000);
+  bool wait_for_text(std::string_view text, int timeout_ms = 10000);
+  bool wait_for_text_at(int row, int col, std::string_view text, int timeout_ms = 10000);
+  // The program's exit status (128 + the signal when a signal ended it); nothing when it
+  // is still running after the time.
+  std::optional<int> wait_exit(int timeout_ms = 10000);
+
+  // The screen. Cells past the edge read as blanks.
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  std::string text(int row, int col = 1, int len = -1) const;  // UTF-8; len -1: to the end
+  bool contains(std::string_view text) const;
+  char32_t unicode(int row, int col) const;
+  // The code page 437 code of what a cell shows, -1 when it shows something else.
+  int ch(int row, int col) const;
+  // The PC attribute of a cell, read back from the terminal's colour indexes (bold with a
+  // dark colour counts as its bright form; the default colours as light grey on black).
+  uint8_t attr(int row, int col) const;
+  struct Cursor {
+    int row = 1, col = 1;
+    bool visible = true;
+  };
+  Cursor cursor() const { return cursor_; }
+  bool alternate_screen() const { return alt_screen_; }
+  int bells() const { return bells_; }
+  // Whether the terminal's line discipline is back in its normal mode (canonical, echo).
+  bool line_mode() const;
+  // The whole screen as text with row numbers, for failure messages.
+  std::string dump() const;
+
+ private:
+  // Takes in what the program wrote, waiting up to wait_ms for it; whether anything came.
+  bool pump(int wait_ms);
+  void settle();
+  bool reap(bool block);
+
+  friend struct PtyCallbacks;  // the emulator's callbacks, beside the code
+
+  int rows_, cols_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  bool alt_screen_ = false;
+  Cursor cursor_;
+  int bells_ = 0;
+  bool obey_resize_ = false;
+  std::optional<std::pair<int, int>> resize_request_;
+};
+
+}  // namespace kr::test

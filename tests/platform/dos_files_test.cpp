@@ -1,0 +1,168 @@
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos.h"
+#include "tests/platform/dos_temp_tree.h"
+
+namespace kr {
+namespace {
+
+std::string pattern_bytes(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return s;
+}
+
+uint64_t statvfs_free(const std::string& host) {
+  struct statvfs v {};
+  EXPECT_EQ(::statvfs(host.c_str(), &v), 0) << host;
+  return static_cast<uint64_t>(v.f_bavail) * (v.f_frsize ? v.f_frsize : v.f_bsize);
+}
+
+// Other programs may write meanwhile: the answer must lie between two readings around it.
+void expect_free_space(std::optional<uint64_t> got, const std::string& host, uint64_t before) {
+  const uint64_t after = statvfs_free(host);
+  ASSERT_TRUE(got);
+  EXPECT_GT(*got, 0u);
+  EXPECT_GE(*got, std::min(before, after)) << host;
+  EXPECT_LE(*got, std::max(before, after)) << host;
+}
+
+class DosFiles : public ::testing::Test {
+ protected:
+  test::TempTree t;
+  // N: is a second name for C:\src; D: reaches the host's devices.
+  Dos dos{{{'C', t.path("c")}, {'N', t.path("c/src")}, {'D', "/dev"}}};
+  void SetUp() override {
+    t.dir("c/src");
+    t.dir("c/dst");
+    t.file("c/src/load.llf", "load file bytes");
+    ::symlink(t.path("c/src/load.llf").c_str(), t.path("c/dst/alias").c_str());
+  }
+};
+
+TEST_F(DosFiles, CopyReplacesTheTargetWithTheSourceBytes) {
+  const std::string big = pattern_bytes(3 * 30000 + 1234);
+  t.file("c/src/big.bin", big);
+  t.file("c/dst/big.bin", std::string(200000, 'x'));  // longer: must be cut
+  EXPECT_TRUE(dos.copy_file("C:\\src\\big.bin", "C:\\dst\\big.bin").ok());
+  EXPECT_EQ(t.read("c/dst/big.bin"), big);
+  EXPECT_TRUE(dos.copy_file("c:\\SRC\\Load.LLF", "C:\\dst\\copy.llf").ok());
+  EXPECT_EQ(t.read("c/dst/copy.llf"), "load file bytes");
+  t.file("c/src/empty", "");
+  EXPECT_TRUE(dos.copy_file("C:\\src\\empty", "C:\\dst\\copy.llf").ok());
+  EXPECT_EQ(t.read("c/dst/copy.llf"), "");
+}
+
+TEST_F(DosFiles, CopyOntoItselfByAnotherSpellingLeavesTheSource) {
+  for (const char* target : {"N:\\load.llf", "C:\\dst\\alias", "C:\\src\\..\\src\\load.llf"}) {
+    EXPECT_TRUE(dos.copy_file("C:\\src\\load.llf", target).ok()) << target;
+    EXPECT_EQ(t.read("c/src/load.llf"), "load file bytes") << target;
+  }
+}
+
+TEST_F(DosFiles, CopyToNulReadsAndWritesNothing) {
+  EXPECT_TRUE(dos.copy_file("C:\\src\\load.llf", "NUL").ok());
+  EXPECT_TRUE(dos.copy_file("C:\\src\\load.llf", "c:\\dst\\nul:").ok());
+  EXPECT_FALSE(t.exists("c/dst/nul"));
+  EXPECT_FALSE(t.exists("c/dst/nul:"));
+  EXPECT_EQ(t.read("c/src/load.llf"), "load file bytes");
+}
+
+TEST_F(DosFiles, CopyFailuresHaveDosNumbers) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int code;
+  } cases[] = {
+      {"C:\\src\\none.llf", "C:\\dst\\x", err::file_not_found},
+      {"C:\\nodir\\load.llf", "C:\\dst\\x", err::path_not_found},
+      {"C:\\src\\load.llf", "C:\\nodir\\x", err::path_not_found},
+      {"C:\\src", "C:\\dst\\x", err::access_denied},
+      {"C:\\src\\load.llf", "C:\\dst", err::access_denied},
+      {"Q:\\load.llf", "C:\\dst\\x", err::invalid_drive},
+      {"C:\\src\\load.llf", "Q:\\x", err::invalid_drive},
+      {"C:\\src\\load.llf", "D:\\full", err::disk_full},
+  };
+  for (const Case& c : cases) {
+    const FileStatus s = dos.copy_file(c.from, c.to);
+    EXPECT_EQ(s.code, c.code) << c.from << " -> " << c.to;
+    EXPECT_EQ(s.text, error_text(c.code));
+  }
+  EXPECT_FALSE(t.exists("c/dst/x"));
+  EXPECT_EQ(t.read("c/src/load.llf"), "load file bytes");
+}
+
+TEST_F(DosFiles, CopyWithoutPermissionIsDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+  ::chmod(t.path("c/dst").c_str(), 0555);
+  EXPECT_EQ(dos.copy_file("C:\\src\\load.llf", "C:\\dst\\x").code, err::access_denied);
+  ::chmod(t.path("c/src/load.llf").c_str(), 0);
+  EXPECT_EQ(dos.copy_file("C:\\src\\load.llf", "NUL").code, err::access_denied);
+}
+
+TEST_F(DosFiles, DeleteRemovesOnlyTheExactFile) {
+  t.file("c/dst/a.llf", "a");
+  t.dir("c/dst/subdir");
+  struct Case {
+    const char* path;
+    int code;
+  } cases[] = {
+      {"C:\\dst\\A.LLF", err::file_not_found},  // names the program made are exact
+      {"C:\\dst\\a.llf", 0},
+      {"C:\\dst\\a.llf", err::file_not_found},
+      {"C:\\nodir\\a.llf", err::path_not_found},
+      {"C:\\dst\\subdir", err::access_denied},
+      {"C:\\dst\\alias", 0},  // the link goes, not what it points to
+      {"Q:\\a.llf", err::invalid_drive},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos.delete_file(c.path).code, c.code) << c.path;
+  EXPECT_TRUE(t.exists("c/dst/subdir"));
+  EXPECT_EQ(t.read("c/src/load.llf"), "load file bytes");
+}
+
+TEST_F(DosFiles, DeleteInAClosedDirectoryIsDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+  t.file("c/dst/a.llf", "a");
+  ::chmod(t.path("c/dst").c_str(), 0555);
+  EXPECT_EQ(dos.delete_file("C:\\dst\\a.llf").code, err::access_denied);
+  EXPECT_TRUE(t.exists("c/dst/a.llf"));
+}
+
+TEST_F(DosFiles, CanOpenPlainFilesOnly) {
+  EXPECT_TRUE(dos.can_open("C:\\src\\load.llf"));
+  EXPECT_TRUE(dos.can_open("c:\\src\\LOAD.llf"));
+  EXPECT_TRUE(dos.can_open("NUL"));
+  EXPECT_FALSE(dos.can_open("C:\\src"));
+  EXPECT_FALSE(dos.can_open("C:\\src\\none"));
+  EXPECT_FALSE(dos.can_open("Q:\\src\\load.llf"));
+  if (::geteuid() != 0) {
+    ::chmod(t.path("c/src/load.llf").c_str(), 0);
+    EXPECT_FALSE(dos.can_open("C:\\src\\load.llf"));
+  }
+}
+
+TEST_F(DosFiles, FreeSpaceIsThatOfTheFileSystemTheLocationLiesOn) {
+  uint64_t before = statvfs_free(t.path("c"));
+  expect_free_space(dos.free_space('C'), t.path("c"), before);
+  before = statvfs_free(t.path("c"));
+  expect_free_space(dos.free_space_of("C:\\src\\not\\yet\\there.llf"), t.path("c"), before);
+  EXPECT_FALSE(dos.free_space('Q'));
+  EXPECT_FALSE(dos.free_space_of("Q:\\x"));
+
+  // One letter over two file systems: /dev/shm is a mount of its own below /dev.
+  struct statvfs dev {
+  }, shm{};
+  if (::statvfs("/dev", &dev) != 0 || ::statvfs("/dev/shm", &shm) != 0 || dev.f_fsid == shm.f_fsid)
+    GTEST_SKIP() << "no separate /dev/shm here";
+  before = statvfs_free("/dev/shm");
+  expect_free_space(dos.free_space_of("D:\\SHM\\no\\such\\file"), "/dev/shm", before);
+}
+
+}  // namespace
+}  // namespace kr

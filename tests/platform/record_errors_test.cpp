@@ -1,0 +1,209 @@
+// Record files against the host: missing paths, permissions, a full disk, copies and the
+// directory lock.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "platform/records/record_file.h"
+#include "tests/platform/record_test_dir.h"
+
+namespace kr {
+namespace {
+
+using test::add_sample;
+using test::read_bytes;
+using test::sample_of;
+
+class RecordErrorsTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::string path = dir.file("korvalen.dat");
+
+  void make_results(int count) {
+    RecordFile f(path, test::results_format());
+    ASSERT_TRUE(f.create());
+    for (int16_t n = 1; n <= count; ++n) ASSERT_TRUE(add_sample(f, n, n * 1.5));
+  }
+};
+
+TEST_F(RecordErrorsTest, MissingFileIs2AndMissingDirectoryIs3) {
+  struct Case {
+    std::string path;
+    bool create;
+    int code;
+    const char* text;
+  };
+  for (const Case& c : {Case{dir.file("none.dat"), false, 2, "File Not Found"},
+                        Case{dir.file("nodir/none.dat"), false, 3, "Path Not Found"},
+                        Case{dir.file("nodir/none.dat"), true, 3, "Path Not Found"}}) {
+    RecordFile f(c.path, test::results_format());
+    EXPECT_FALSE(c.create ? f.create() : f.open()) << c.path;
+    EXPECT_EQ(f.error(), c.code) << c.path;
+    EXPECT_EQ(f.error_text(), c.text) << c.path;
+    EXPECT_EQ(f.records(), 0);
+    EXPECT_EQ(f.error(), c.code) << "the next use tries again";
+  }
+}
+
+TEST_F(RecordErrorsTest, NoAccessIs5) {
+  if (!test::permissions_bind(dir.path()))
+    GTEST_SKIP() << "this user writes where permissions forbid it (root)";
+  make_results(2);
+  std::string locked = dir.file("locked");
+  std::filesystem::create_directory(locked);
+  ::chmod(locked.c_str(), 0500);
+  RecordFile in_locked(locked + "/korvalen.dat", test::results_format());
+  EXPECT_FALSE(in_locked.create());
+  EXPECT_EQ(in_locked.error(), err::access_denied);
+  EXPECT_EQ(in_locked.error_text(), "Access Denied");
+
+  RecordFile source(path, test::results_format());
+  EXPECT_FALSE(source.copy_to(locked + "/RUN1.KRD"));
+  EXPECT_EQ(source.error(), err::access_denied);
+  source.close();
+
+  ::chmod(path.c_str(), 0);
+  RecordFile unreadable(path, test::results_format());
+  EXPECT_FALSE(unreadable.open());
+  EXPECT_EQ(unreadable.error(), err::access_denied);
+
+  ::chmod(path.c_str(), 0444);  // read-only: readable, not writable
+  RecordFile read_only(path, test::results_format());
+  ASSERT_TRUE(read_only.open()) << read_only.error_text();
+  ASSERT_TRUE(read_only.get(2));
+  EXPECT_EQ(sample_of(read_only), 2);
+  EXPECT_FALSE(add_sample(read_only, 3));
+  EXPECT_EQ(read_only.error(), err::access_denied);
+  EXPECT_EQ(read_only.records(), 2);
+}
+
+// Files may grow only this far while it lives; writes beyond fail as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t old_handler_{};
+};
+
+TEST_F(RecordErrorsTest, FullDiskIs39AndHeldRecordsStayForALaterFlush) {
+  make_results(1);
+  RecordFile f(path, test::results_format());
+  ASSERT_TRUE(f.open());
+  f.set_buffered(true);
+  for (int16_t n = 2; n <= 40; ++n) ASSERT_TRUE(add_sample(f, n));
+  const size_t before = read_bytes(path).size();
+  {
+    FileSizeLimit limit(before + 1000);
+    EXPECT_FALSE(f.flush());
+    EXPECT_EQ(f.error(), err::disk_full);
+    EXPECT_EQ(f.error_text(), "Disk Full");
+    EXPECT_EQ(f.held(), 39);
+    EXPECT_EQ(read_bytes(path).size(), before);  // no half-written records left behind
+
+    f.set_buffered(false);
+    EXPECT_EQ(f.error(), err::disk_full);
+    f.set_buffered(true);
+    EXPECT_FALSE(f.copy_to(dir.file("RUN1.KRD")));
+    EXPECT_EQ(f.error(), err::disk_full);
+  }
+  ASSERT_TRUE(f.flush()) << f.error_text();
+  f.close();
+  ASSERT_TRUE(f.open()) << f.error_text();
+  EXPECT_EQ(f.records(), 40);
+}
+
+TEST_F(RecordErrorsTest, UnbufferedAddOnAFullDiskAddsNothing) {
+  make_results(1);
+  RecordFile f(path, test::results_format());
+  ASSERT_TRUE(f.open());
+  {
+    FileSizeLimit limit(read_bytes(path).size() + 10);
+    EXPECT_FALSE(add_sample(f, 2));
+    EXPECT_EQ(f.error(), err::disk_full);
+  }
+  EXPECT_EQ(f.records(), 1);
+  EXPECT_EQ(f.held(), 0);
+  ASSERT_TRUE(add_sample(f, 2));
+  ASSERT_TRUE(f.open()) << f.error_text();
+  EXPECT_EQ(f.records(), 2);
+}
+
+TEST_F(RecordErrorsTest, CopyTakesTheDataFileWithItsKeyOrMemoFile) {
+  make_results(3);
+  RecordFile results(path, test::results_format());
+  results.set_buffered(true);
+  ASSERT_TRUE(add_sample(results, 4));  // held: the copy flushes it first
+  ASSERT_TRUE(results.copy_to(dir.file("RUN1.KRD"))) << results.error_text();
+  EXPECT_EQ(results.held(), 0);
+  EXPECT_EQ(read_bytes(dir.file("RUN1.KRD")), read_bytes(path));
+  EXPECT_EQ(read_bytes(dir.file("RUN1.k01")), read_bytes(dir.file("korvalen.k01")));
+  RecordFile saved(dir.file("RUN1.KRD"), test::results_format());
+  ASSERT_TRUE(saved.open()) << saved.error_text();
+  EXPECT_EQ(saved.records(), 4);
+
+  RecordFile config(dir.file("krconfig.dat"), test::config_format());
+  ASSERT_TRUE(config.create());
+  config.clear_buffer();
+  config.memo = "a comment";
+  ASSERT_TRUE(config.add());
+  ASSERT_TRUE(config.copy_to(dir.file("CFG.hdr")));
+  EXPECT_EQ(read_bytes(dir.file("CFG.hdr")), read_bytes(dir.file("krconfig.dat")));
+  EXPECT_EQ(read_bytes(dir.file("CFG.mem")), read_bytes(dir.file("krconfig.mem")));
+  EXPECT_FALSE(test::exists(dir.file("CFG.k01")));  // a file without a key has no key file
+}
+
+TEST_F(RecordErrorsTest, CopyOntoItselfUnderAnySpellingDoesNothing) {
+  make_results(2);
+  const std::vector<uint8_t> data = read_bytes(path), keys = read_bytes(dir.file("korvalen.k01"));
+  std::filesystem::create_directory(dir.file("sub"));
+  std::filesystem::create_hard_link(path, dir.file("sub/link.dat"));
+  RecordFile f(path, test::results_format());
+  for (const std::string& target :
+       {path, dir.path() + "/./korvalen.dat", dir.path() + "/sub/../korvalen.dat",
+        dir.file("sub/link.dat")}) {
+    EXPECT_TRUE(f.copy_to(target)) << target << ": " << f.error_text();
+    EXPECT_EQ(read_bytes(path), data) << target;
+    EXPECT_EQ(read_bytes(dir.file("korvalen.k01")), keys) << target;
+  }
+  EXPECT_FALSE(test::exists(dir.file("sub/link.k01")));
+}
+
+TEST_F(RecordErrorsTest, CopyIntoAMissingDirectoryIs3) {
+  make_results(1);
+  RecordFile f(path, test::results_format());
+  EXPECT_FALSE(f.copy_to(dir.file("nodir/RUN1.KRD")));
+  EXPECT_EQ(f.error(), err::path_not_found);
+  EXPECT_TRUE(f.records() == 1 && f.error() == 0);
+}
+
+TEST_F(RecordErrorsTest, SecondLockOnTheDirectoryIsRefusedUntilTheFirstGoes) {
+  std::string lock = dir.file("korvalen.lck");
+  DirLock first, second;
+  EXPECT_TRUE(first.acquire(lock).ok());
+  FileStatus refused = second.acquire(lock);
+  EXPECT_EQ(refused.code, err::in_use);
+  EXPECT_EQ(refused.text, "Files In Use By Another Program");
+  first.release();
+  EXPECT_TRUE(second.acquire(lock).ok());
+  EXPECT_EQ(first.acquire(lock).code, err::in_use);
+
+  DirLock nowhere;
+  EXPECT_EQ(nowhere.acquire(dir.file("nodir/korvalen.lck")).code, err::path_not_found);
+}
+
+}  // namespace
+}  // namespace kr

@@ -1,0 +1,290 @@
+#include "platform/records/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/platform/record_test_dir.h"
+
+namespace kr {
+namespace {
+
+using test::add_sample;
+using test::read_bytes;
+using test::sample_of;
+
+constexpr size_t header = 48;
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::string path = dir.file("korvalen.dat");
+};
+
+TEST_F(RecordFileTest, AddedAndRewrittenRecordsSurviveReopenByteForByte) {
+  {
+    RecordFile f(path, test::results_format());
+    ASSERT_TRUE(f.create()) << f.error_text();
+    for (int16_t n = 1; n <= 3; ++n) ASSERT_TRUE(add_sample(f, n, n * 10.0));
+    EXPECT_EQ(f.position(), 3);
+    ASSERT_TRUE(f.get(2));
+    le::put_f64(f.buffer, 40, 99.5);
+    ASSERT_TRUE(f.put());
+    EXPECT_EQ(f.error(), 0);
+    EXPECT_EQ(f.error_text(), "");
+  }
+  std::vector<uint8_t> bytes = read_bytes(path);
+  ASSERT_EQ(bytes.size(), header + 3 * 122);
+  std::vector<uint8_t> second(bytes.begin() + header + 122, bytes.begin() + header + 244);
+  EXPECT_EQ(le::i16(second, 48), 2);
+  EXPECT_EQ(le::f64(second, 40), 99.5);
+
+  RecordFile f(path, test::results_format());
+  ASSERT_TRUE(f.open()) << f.error_text();
+  EXPECT_EQ(f.records(), 3);
+  ASSERT_TRUE(f.get(3));
+  EXPECT_EQ(sample_of(f), 3);
+  EXPECT_EQ(le::f64(f.buffer, 40), 30.0);
+  EXPECT_EQ(f.position(), 3);
+  EXPECT_FALSE(f.get(4));
+  EXPECT_EQ(f.error(), err::record_not_available);
+  EXPECT_EQ(f.position(), 0);
+  EXPECT_FALSE(f.put());  // no current record after a failed read
+  EXPECT_EQ(f.error(), err::record_not_available);
+}
+
+TEST_F(RecordFileTest, ClosedFileIsOpenedAgainByItsNextUse) {
+  RecordFile f(path, test::results_format());
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(add_sample(f, 7));
+  f.close();
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(f.records(), 1);
+  EXPECT_TRUE(f.is_open());
+  f.close();
+  ASSERT_TRUE(add_sample(f, 8));
+  EXPECT_EQ(f.records(), 2);
+}
+
+// Moves through a file of keys 5, 2, 5, 1, 2 (records 1 to 5). In key order, equal keys
+// keep the order they were added in: 4, 2, 5, 1, 3.
+struct Move {
+  enum Kind { set_phys, set_key_order, set_end_key, set_key, set_at_key, next, previous } kind;
+  int64_t arg;
+  int64_t expect;  // record number read, or 0 for 33
+};
+
+class RecordOrderTest : public RecordFileTest,
+                        public ::testing::WithParamInterface<std::vector<Move>> {};
+
+TEST_P(RecordOrderTest, MovesReadTheExpectedRecords) {
+  {
+    RecordFile f(path, test::results_format());
+    ASSERT_TRUE(f.create());
+    for (int16_t k : {5, 2, 5, 1, 2}) ASSERT_TRUE(add_sample(f, k));
+  }
+  RecordFile f(path, test::results_format());
+  ASSERT_TRUE(f.open()) << f.error_text();  // the key order comes back from the key file
+  int step = 0;
+  for (const Move& m : GetParam()) {
+    ++step;
+    switch (m.kind) {
+      case Move::set_phys:
+        f.set(Order::physical);
+        continue;
+      case Move::set_key_order:
+        f.set(Order::key);
+        continue;
+      case Move::set_end_key:
+        f.set_end(Order::key);
+        continue;
+      case Move::set_key:
+        f.set_key(m.arg);
+        continue;
+      case Move::set_at_key:
+        f.set_at(Order::key, m.arg);
+        continue;
+      case Move::next:
+        f.next();
+        break;
+      case Move::previous:
+        f.previous();
+        break;
+    }
+    if (m.expect == 0) {
+      EXPECT_EQ(f.error(), err::record_not_available) << "step " << step;
+      EXPECT_EQ(f.position(), 0) << "step " << step;
+    } else {
+      EXPECT_EQ(f.error(), 0) << "step " << step << ": " << f.error_text();
+      EXPECT_EQ(f.position(), m.expect) << "step " << step;
+      EXPECT_EQ(sample_of(f), std::vector<int>({5, 2, 5, 1, 2})[m.expect - 1]) << "step " << step;
+    }
+  }
+}
+
+using M = Move;
+INSTANTIATE_TEST_SUITE_P(
+    RecordMoves, RecordOrderTest,
+    ::testing::Values(
+        // Key order from the start, past the end, and back.
+        std::vector<Move>{{M::set_key_order, 0, 0},
+                          {M::next, 0, 4},
+                          {M::next, 0, 2},
+                          {M::next, 0, 5},
+                          {M::next, 0, 1},
+                          {M::next, 0, 3},
+                          {M::next, 0, 0},
+                          {M::previous, 0, 3},
+                          {M::previous, 0, 1}},
+        // Previous from the end reads backwards and stops at the start.
+        std::vector<Move>{{M::set_end_key, 0, 0},
+                          {M::previous, 0, 3},
+                          {M::previous, 0, 1},
+                          {M::previous, 0, 5},
+                          {M::previous, 0, 2},
+                          {M::previous, 0, 4},
+                          {M::previous, 0, 0},
+                          {M::next, 0, 4}},
+        // Physical order.
+        std::vector<Move>{{M::set_phys, 0, 0},
+                          {M::next, 0, 1},
+                          {M::next, 0, 2},
+                          {M::previous, 0, 1},
+                          {M::previous, 0, 0}},
+        // Set by key: before the first key at least the value.
+        std::vector<Move>{{M::set_key, 2, 0}, {M::next, 0, 2}, {M::next, 0, 5}},
+        std::vector<Move>{{M::set_key, 3, 0}, {M::next, 0, 1}},
+        std::vector<Move>{{M::set_key, 3, 0}, {M::previous, 0, 5}},
+        std::vector<Move>{{M::set_key, -100, 0}, {M::next, 0, 4}},
+        std::vector<Move>{{M::set_key, 6, 0}, {M::next, 0, 0}},
+        // Set at a record number: next reads the one after it, previous the one before.
+        std::vector<Move>{{M::set_at_key, 5, 0}, {M::next, 0, 1}},
+        std::vector<Move>{{M::set_at_key, 5, 0}, {M::previous, 0, 2}},
+        std::vector<Move>{{M::set_at_key, 4, 0}, {M::previous, 0, 0}}));
+
+TEST_F(RecordFileTest, SetAtOutsideTheFileReports33) {
+  RecordFile f(path, test::results_format());
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(add_sample(f, 1));
+  f.set_at(Order::physical, 2);
+  EXPECT_EQ(f.error(), err::record_not_available);
+  EXPECT_FALSE(f.next());
+  f.set_at(Order::physical, 1);
+  EXPECT_EQ(f.error(), 0);
+  EXPECT_FALSE(f.next());
+  EXPECT_EQ(f.error(), err::record_not_available);
+  f.set_at(Order::physical, 1);
+  EXPECT_FALSE(f.previous());
+  EXPECT_EQ(f.error(), err::record_not_available);
+}
+
+TEST_F(RecordFileTest, RewrittenKeyMovesTheRecordInKeyOrder) {
+  RecordFile f(path, test::results_format());
+  ASSERT_TRUE(f.create());
+  for (int16_t k : {1, 2, 3}) ASSERT_TRUE(add_sample(f, k));
+  ASSERT_TRUE(f.get(1));
+  le::put_i16(f.buffer, 48, 9);
+  ASSERT_TRUE(f.put());
+  f.close();
+  ASSERT_TRUE(f.open()) << f.error_text();  // the key file followed the change
+  f.set_end(Order::key);
+  ASSERT_TRUE(f.previous());
+  EXPECT_EQ(f.position(), 1);
+  EXPECT_EQ(sample_of(f), 9);
+}
+
+TEST_F(RecordFileTest, BufferedAddsAreHeldAndReadableUntilOneFlushWritesThem) {
+  RecordFile f(path, test::results_format());
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(add_sample(f, 1));
+  f.set_buffered(true);
+  for (int16_t n : {3, 2}) ASSERT_TRUE(add_sample(f, n));
+  EXPECT_EQ(f.held(), 2);
+  EXPECT_EQ(f.records(), 3);
+  EXPECT_EQ(read_bytes(path).size(), header + 122);  // nothing written yet
+  ASSERT_TRUE(f.get(2));
+  EXPECT_EQ(sample_of(f), 3);
+  le::put_f64(f.buffer, 40, 4.5);
+  ASSERT_TRUE(f.put());  // rewriting a held record changes what will be written
+  f.set(Order::key);
+  std::vector<int64_t> order;
+  while (f.next()) order.push_back(f.position());
+  EXPECT_EQ(order, (std::vector<int64_t>{1, 3, 2}));
+
+  ASSERT_TRUE(f.flush());
+  EXPECT_EQ(f.held(), 0);
+  EXPECT_EQ(f.records(), 3);
+  std::vector<uint8_t> bytes = read_bytes(path);
+  ASSERT_EQ(bytes.size(), header + 3 * 122);
+  std::vector<uint8_t> second(bytes.begin() + header + 122, bytes.begin() + header + 244);
+  EXPECT_EQ(le::f64(second, 40), 4.5);
+
+  ASSERT_TRUE(add_sample(f, 4));
+  EXPECT_EQ(f.held(), 1);
+  f.close();  // close writes what is held
+  RecordFile g(path, test::results_format());
+  ASSERT_TRUE(g.open()) << g.error_text();
+  EXPECT_EQ(g.records(), 4);
+  EXPECT_EQ(g.held(), 0);
+}
+
+TEST_F(RecordFileTest, MemoTravelsWithItsRecordBlankPaddedToItsLength) {
+  std::string cfg = dir.file("krconfig.dat");
+  {
+    RecordFile f(cfg, test::config_format());
+    ASSERT_TRUE(f.create());
+    f.clear_buffer();
+    EXPECT_EQ(f.memo, std::string(200, ' '));
+    le::put_text(f.buffer, 0, 12, "none");
+    f.memo = "first comment";
+    ASSERT_TRUE(f.add());
+    f.memo = std::string(250, 'x');  // cut to the memo length
+    ASSERT_TRUE(f.add());
+    ASSERT_TRUE(f.get(1));
+    f.memo = "second thoughts";
+    ASSERT_TRUE(f.put());
+  }
+  std::vector<uint8_t> mem = read_bytes(dir.file("krconfig.mem"));
+  ASSERT_EQ(mem.size(), header + 2 * 200);
+  EXPECT_EQ(std::string(mem.begin() + header, mem.begin() + header + 200),
+            "second thoughts" + std::string(185, ' '));
+
+  RecordFile f(cfg, test::config_format());
+  ASSERT_TRUE(f.open()) << f.error_text();
+  ASSERT_TRUE(f.get(1));
+  EXPECT_EQ(f.memo, "second thoughts" + std::string(185, ' '));
+  EXPECT_EQ(le::text(f.buffer, 0, 12), "none        ");
+  ASSERT_TRUE(f.get(2));
+  EXPECT_EQ(f.memo, std::string(200, 'x'));
+}
+
+TEST_F(RecordFileTest, FullResultsFileOpensAndRebuildsWithEveryRecordInOrder) {
+  constexpr int16_t last = 32767;
+  {
+    RecordFile f(path, test::results_format());
+    ASSERT_TRUE(f.create());
+    f.set_buffered(true);
+    for (int n = 1; n <= last; ++n) ASSERT_TRUE(add_sample(f, static_cast<int16_t>(n)));
+    ASSERT_TRUE(f.flush()) << f.error_text();
+  }
+  EXPECT_EQ(read_bytes(dir.file("korvalen.k01")).size(), header + size_t{last} * 8);
+  std::filesystem::remove(dir.file("korvalen.k01"));
+  RecordFile f(path, test::results_format());
+  EXPECT_FALSE(f.open());
+  EXPECT_EQ(f.error(), err::rebuild_keys);
+  ASSERT_TRUE(f.rebuild_keys()) << f.error_text();
+  ASSERT_TRUE(f.open()) << f.error_text();
+  EXPECT_EQ(f.records(), last);
+  f.set_key(last);
+  ASSERT_TRUE(f.next());
+  EXPECT_EQ(f.position(), last);
+  EXPECT_EQ(sample_of(f), last);
+  f.set_end(Order::key);
+  ASSERT_TRUE(f.previous());
+  EXPECT_EQ(sample_of(f), last);
+  ASSERT_TRUE(f.get(1));
+  EXPECT_EQ(sample_of(f), 1);
+}
+
+}  // namespace
+}  // namespace kr

@@ -1,0 +1,196 @@
+#include "tests/share/rig.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <sstream>
+
+extern char** environ;
+
+namespace kr::share {
+
+namespace {
+
+#ifndef KR_NETRIG_SCRIPTS
+#error "KR_NETRIG_SCRIPTS must name the directory of setup.sh and teardown.sh"
+#endif
+const std::string scripts = KR_NETRIG_SCRIPTS;
+
+int64_t now_ns() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& v) {
+  std::vector<char*> out;
+  for (auto& s : v) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+std::vector<std::string> environment_with(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+// Waits for a child's exit until the deadline, without polling loops that would blur the
+// wall time: a pidfd becomes readable the moment the child exits.
+bool exited_by(pid_t pid, int64_t deadline_ns, int& status) {
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd >= 0) {
+    pollfd p{pidfd, POLLIN, 0};
+    while (true) {
+      const int64_t left_ms = (deadline_ns - now_ns()) / 1'000'000;
+      if (left_ms <= 0) break;
+      if (poll(&p, 1, static_cast<int>(left_ms)) > 0) break;
+    }
+    close(pidfd);
+  }
+  return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+std::string read_all(int fd) {
+  std::string out;
+  lseek(fd, 0, SEEK_SET);
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  return out;
+}
+
+std::string last_line(const std::string& text) {
+  std::string line, last;
+  std::istringstream in(text);
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return last;
+}
+
+}  // namespace
+
+Finished run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     int timeout_s) {
+  Finished f;
+  char tmpl[] = "/tmp/kr-share-out-XXXXXX";
+  const int out = mkostemp(tmpl, O_CLOEXEC);
+  if (out < 0) return f;
+  unlink(tmpl);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, out, 1);
+  posix_spawn_file_actions_adddup2(&fa, out, 2);
+  std::vector<std::string> args = argv, envs = environment_with(env);
+  std::vector<char*> c_args = c_strings(args), c_env = c_strings(envs);
+  pid_t pid = -1;
+  const int64_t start = now_ns();
+  const int rc = posix_spawn(&pid, c_args[0], &fa, nullptr, c_args.data(), c_env.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) {
+    close(out);
+    f.output = argv[0] + ": cannot start";
+    return f;
+  }
+  int status = 0;
+  if (exited_by(pid, start + int64_t{timeout_s} * 1'000'000'000, status)) {
+    f.wall_ns = now_ns() - start;
+    if (WIFEXITED(status)) f.exit_code = WEXITSTATUS(status);
+  } else {
+    kill(pid, SIGTERM);
+    if (!exited_by(pid, now_ns() + 5'000'000'000, status)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    f.wall_ns = now_ns() - start;
+  }
+  f.output = read_all(out);
+  close(out);
+  return f;
+}
+
+std::string rig_unavailable() {
+  if (geteuid() != 0) return "needs root (network namespaces and a FUSE mount)";
+  struct stat st {};
+  if (stat("/dev/fuse", &st) != 0 || !S_ISCHR(st.st_mode)) return "no FUSE device /dev/fuse";
+  return {};
+}
+
+NetRig::NetRig(std::string name, std::string sshfs_options)
+    : name_(std::move(name)), options_(std::move(sshfs_options)) {
+  // The guard sh waits on a pipe only this process can write to; at its end-of-file (this
+  // process exited, however) it runs the teardown.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[0], 0);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);  // out of reach of the terminal's ^C
+  std::vector<std::string> args = {"/bin/sh", "-c", "read -r _; exec \"$0\" --quiet",
+                                   scripts + "/teardown.sh"};
+  std::vector<std::string> envs = environment_with({"KR_NETRIG=" + name_});
+  std::vector<char*> c_args = c_strings(args), c_env = c_strings(envs);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, "/bin/sh", &fa, &attr, c_args.data(), c_env.data()) == 0) {
+    guard_ = pid;
+    guard_fd_ = fds[1];
+  } else {
+    close(fds[1]);
+  }
+  close(fds[0]);
+  posix_spawn_file_actions_destroy(&fa);
+  posix_spawnattr_destroy(&attr);
+}
+
+NetRig::~NetRig() {
+  if (guard_ > 0) {
+    close(guard_fd_);
+    int status = 0;
+    waitpid(guard_, &status, 0);
+  } else {
+    run_program({scripts + "/teardown.sh", "--quiet"}, {"KR_NETRIG=" + name_}, 90);
+  }
+}
+
+std::string NetRig::up(const std::string& rate) {
+  if (std::string why = rig_unavailable(); !why.empty()) return why;
+  if (guard_ <= 0) return "cannot start the teardown guard";
+  std::vector<std::string> env = {"KR_NETRIG=" + name_};
+  if (!options_.empty()) env.push_back("KR_NETRIG_OPTS=" + options_);
+  const Finished f = run_program({scripts + "/setup.sh", rate}, env, 150);
+  if (f.exit_code != 0) {
+    const std::string why = last_line(f.output);
+    return "network share rig not built: " + (why.empty() ? "setup.sh did not finish" : why);
+  }
+  std::istringstream in(f.output);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "mount") mount_ = value;
+    if (key == "export") export_ = value;
+    if (key == "local") local_ = value;
+    if (key == "rate_bps") rate_bps_ = std::stoll(value);
+    if (key == "burst_bytes") burst_bytes_ = std::stoll(value);
+  }
+  if (mount_.empty() || export_.empty() || local_.empty())
+    return "setup.sh did not report its mount";
+  return {};
+}
+
+}  // namespace kr::share

@@ -1,0 +1,56 @@
+// The network share rig (scripts/netrig) seen from C++: builds it under a name, gives its
+// mount point and link rate, and tears it down however the process ends. Also runs the
+// helper programs the share measurements need, bounded in time.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kr::share {
+
+struct Finished {
+  int exit_code = -1;   // -1 when it did not exit by itself in time, or could not start
+  int64_t wall_ns = 0;  // from just before it started to its exit
+  std::string output;   // stdout and stderr
+};
+
+// Runs argv[0] (a path) with extra environment entries ("NAME=value"), stopping it when
+// it runs longer than timeout_s.
+Finished run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     int timeout_s);
+
+// Why the rig cannot be built on this machine at all; empty when it might be.
+std::string rig_unavailable();
+
+class NetRig {
+ public:
+  // Nothing is built yet; a guard process is started that tears the rig down when this
+  // process ends in any way (a crash or a kill by a test timeout too). sshfs_options
+  // replace the mount's default -o options.
+  explicit NetRig(std::string name, std::string sshfs_options = {});
+  ~NetRig();
+  NetRig(const NetRig&) = delete;
+  NetRig& operator=(const NetRig&) = delete;
+
+  // Builds the rig, or changes the rate of the one up ("40mbit"). Empty on success,
+  // otherwise why it could not be built.
+  std::string up(const std::string& rate);
+
+  const std::string& mount() const { return mount_; }        // the client's view
+  const std::string& export_dir() const { return export_; }  // the server's own directory
+  const std::string& local_dir() const { return local_; }    // on this machine's disk
+  int64_t rate_bps() const { return rate_bps_; }             // bytes per second each way
+  int64_t burst_bytes() const { return burst_bytes_; }       // the shaper's free burst
+
+ private:
+  std::string name_, options_;
+  pid_t guard_ = -1;
+  int guard_fd_ = -1;  // its end of the pipe; closing it starts the teardown
+  std::string mount_, export_, local_;
+  int64_t rate_bps_ = 0, burst_bytes_ = 0;
+};
+
+}  // namespace kr::share
