@@ -91,7 +91,8 @@ bool local_disk(const Options& o) {
   Dos dos(DriveMap{{'L', dir}});
   app::TimedCopier copier(clock, dos);
   bool ok = true;
-  for (const auto& [size, n] : {std::pair{load_size, o.rounds}, std::pair{big_size, 5}}) {
+  for (const auto& [size, n] :
+       {std::pair{load_size, o.rounds}, std::pair{big_size, std::max(2, o.rounds / 2)}}) {
     const std::string src = dir + "/source.bin", dst = dir + "/" + load_name;
     if (!share::write_test_file(src, size)) {
       std::printf("cannot write %s\n", src.c_str());
@@ -134,11 +135,17 @@ bool share_links(int rounds) {
     if (!share::write_test_file(local, load_size)) return false;
     const Rounds w = run_rounds(copier, {l_dos, n_dos, local, remote, load_size}, rounds);
     print_row(tag + "write 2048000 B to share", load_size, w, rig.rate_bps());
-    share::write_test_file(rig.export_dir() + "/" + load_name, load_size);
-    const Rounds r = run_rounds(copier, {n_dos, "NUL", remote, "/dev/null", load_size}, rounds);
+    // Read from a directory the client has not seen, so no page of the writes lingers.
+    const std::string from = std::string("from-") + rate;
+    std::filesystem::create_directory(rig.export_dir() + "/" + from);
+    share::write_test_file(rig.export_dir() + "/" + from + "/" + load_name, load_size);
+    const Rounds r =
+        run_rounds(copier,
+                   {"N:\\" + from + "\\" + load_name, "NUL",
+                    rig.mount() + "/" + from + "/" + load_name, "/dev/null", load_size},
+                   rounds);
     print_row(tag + "read 2048000 B to NUL", load_size, r, rig.rate_bps());
     unlink(local.c_str());
-    unlink((rig.export_dir() + "/" + load_name).c_str());
     ok = ok && w.failure.empty() && r.failure.empty();
   }
   return ok;

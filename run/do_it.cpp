@@ -15,7 +15,6 @@ namespace {
 // The orderly exit's entry while a run is active: on every way out of the program the
 // records taken are written and the run's copies removed.
 constexpr const char* exit_action = "run";
-constexpr int32_t scheduled_end_samples = 1'000'000;
 
 struct LegFigures {
   int32_t start = 0, finish = 0;
@@ -104,7 +103,8 @@ void DO_IT(Tester& t) {
     UPDCONFIG(t, "waitloop", scheduled_end_samples);
 
   RunBox box(t.p.con);
-  if (!t.results.create()) t.p.con.stop_box("Cannot open korvalen - Error: " + t.results.error_text());
+  if (!t.results.create())
+    t.p.con.stop_box("Cannot open korvalen - Error: " + t.results.error_text());
   STATUS(t, "do_it");
   UPDCONFIG(t, "do_it", "new");
 
@@ -137,8 +137,8 @@ void DO_IT(Tester& t) {
     if (t.g.cur_direct_mode == 1) {
       // After a failed outbound leg the To location holds no whole copy to bring back:
       // copying it would damage the load file at the From location.
-      store_return(t.SNO, out.failed ? LegFigures{}
-                                     : run.leg("<<<", t.g.target_file_name.clipped(), back));
+      store_return(
+          t.SNO, out.failed ? LegFigures{} : run.leg("<<<", t.g.target_file_name.clipped(), back));
     }
     add_record(t, run.sample);
     if (run.sample != t.SNC.ITERATIONS && run.sample < max_recno) {
@@ -151,6 +151,7 @@ void DO_IT(Tester& t) {
 
 [[noreturn]] void SHORT_STOP(Tester& t) {
   t.results.flush();
+  t.results.set_buffered(false);
   UPDCONFIG(t, "short_stop", t.results.records());
   t.results.close();
   t.config.close();

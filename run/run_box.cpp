@@ -31,11 +31,17 @@ void RunBox::show_leg(std::string_view marker, int32_t start, int32_t finish) {
   w_.text(4, 13, format_time_seconds(finish));
 }
 
-void RunBox::show_seconds(double seconds) { show_value(5, format_fixed(seconds, value_width, 2)); }
+void RunBox::show_seconds(double seconds) {
+  show_value(5, format_fixed(seconds, value_width, 2));
+}
 
-void RunBox::show_etr(double etr) { show_value(6, format_fixed(etr, value_width, 2)); }
+void RunBox::show_etr(double etr) {
+  show_value(6, format_fixed(etr, value_width, 2));
+}
 
-void RunBox::show_samples(int64_t samples) { show_value(7, format_int(samples, value_width)); }
+void RunBox::show_samples(int64_t samples) {
+  show_value(7, format_int(samples, value_width));
+}
 
 void RunBox::show_value(int row, std::string_view text) {
   const int end = value_col + value_width - 1;

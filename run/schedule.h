@@ -9,6 +9,9 @@
 
 namespace kr::app {
 
+// The sample count of a run that goes on until its scheduled end.
+constexpr int32_t scheduled_end_samples = 1'000'000;
+
 // Waits until the scheduled start date, then until the start time on that day (a time
 // already passed starts at once). The prompt shows the start and the time now.
 void wait_for_start(Tester& t);

@@ -1,5 +1,6 @@
 #include "run/threshold.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -44,7 +45,9 @@ void notify(Tester& t, double rate, int32_t sample) {
 }
 }  // namespace
 
-std::string rate_argument(double rate) { return std::string(clip(pad(decimal(rate), 5))); }
+std::string rate_argument(double rate) {
+  return std::string(clip(pad(decimal(rate), 5)));
+}
 
 void THRESHOLD(Tester& t, double seconds, bool failed, int32_t sample) {
   Locals& l = t.local;

@@ -17,7 +17,9 @@ namespace {
 using records::Fd;
 using records::Io;
 
-FileStatus failed(const std::string& path, Io io) { return records::os_status(errno, path, io); }
+FileStatus failed(const std::string& path, Io io) {
+  return records::os_status(errno, path, io);
+}
 
 int open_retrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
@@ -98,7 +100,7 @@ Leg TimedCopier::copy(std::string_view from, std::string_view to) {
   const Resolved src = dos_.resolve(from, PathUse::existing);
   const Resolved dst = dos_.resolve(to, PathUse::create);
   std::vector<uint8_t> block(copy_block);
-
+  if (src.status.ok() && !src.null_device) drop_cached_pages(src.host);
 
   Leg leg;
   leg.start = clock_.clock_value();

@@ -15,8 +15,8 @@
 namespace kr::app {
 
 struct Leg {
-  FileStatus status;        // the copy's outcome
-  int32_t start = 0;        // clock values read around the copy
+  FileStatus status;  // the copy's outcome
+  int32_t start = 0;  // clock values read around the copy
   int32_t finish = 0;
   int64_t duration_ns = 0;  // monotonic, from just before the copy to just after it
 };

@@ -24,7 +24,7 @@ std::string_view error_text(int code) {
       {36, "Invalid Data File"},
       {39, "Disk Full"},
       {46, "Invalid Key File"},
-      {52, "Files In Use By Another Program"},
+      {52, "Files In Use"},
       {206, "Path Too Long"},
   }};
   for (const auto& [c, t] : texts)

@@ -79,7 +79,8 @@ struct RecordFile::Impl {
   FileStatus rewrite(int64_t recno, const std::vector<uint8_t>& rec, const std::string& memo);
   FileStatus append(const std::vector<uint8_t>& rec, const std::string& memo);
   FileStatus write_held();
-  FileStatus write_keys();
+  // force: write the key file even when nothing changed (a rebuild, also of no records).
+  FileStatus write_keys(bool force = false);
   FileStatus write_memos(int64_t first_recno, const std::string& memos);
   FileStatus fresh_memo_file();
   FileStatus rebuild();

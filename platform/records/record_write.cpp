@@ -75,12 +75,12 @@ FileStatus RecordFile::Impl::write_memos(int64_t first_recno, const std::string&
   return FileStatus::success();
 }
 
-FileStatus RecordFile::Impl::write_keys() {
+FileStatus RecordFile::Impl::write_keys(bool force) {
   // Held records are not in the data file yet; their keys go with them.
   if (!has_key() || s.held_count > 0) return FileStatus::success();
   const size_t n = s.index.size();
   // Nothing changed: a key file that open() found wanting waits for rebuild_keys().
-  if (s.key_dirty_from >= n) return FileStatus::success();
+  if (!force && s.key_dirty_from >= n) return FileStatus::success();
   if (s.read_only) return FileStatus::of(err::access_denied);
   if (!s.key.valid()) {
     s.key = records::Fd(::open(key_path.c_str(), write_flags, 0666));
@@ -207,7 +207,7 @@ FileStatus RecordFile::Impl::rebuild() {
   if (has_key()) {
     s.key_valid = false;
     s.key_dirty_from = 0;
-    st = write_keys();
+    st = write_keys(true);
     if (!st.ok()) return st;
   }
   if (has_memo() && s.memo_state != Memo::valid) return fresh_memo_file();

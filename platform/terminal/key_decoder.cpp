@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/cp437.h"
@@ -65,6 +67,17 @@ bool first_continuation(uint8_t lead, uint8_t b) {
   return b >= 0x80 && b <= 0xBF;
 }
 
+// The keys whose sequence ends in a letter, after CSI or SS3 alike.
+int cursor_key(uint8_t final) {
+  constexpr std::pair<char, int> keys[] = {
+      {'A', key::Up},  {'B', key::Down}, {'C', key::Right}, {'D', key::Left}, {'H', key::Home},
+      {'F', key::End}, {'P', key::F1},   {'Q', key::F2},    {'R', key::F3},   {'S', key::F4},
+  };
+  for (auto [f, k] : keys)
+    if (f == final) return k;
+  return 0;
+}
+
 }  // namespace
 
 int esc_delay_ms(const char* env_value) {
@@ -101,8 +114,7 @@ std::optional<int64_t> KeyDecoder::deadline() const {
 }
 
 void KeyDecoder::reset() {
-  state_ = State::ground;
-  held_.clear();
+  finish();
   keys_.clear();
 }
 
@@ -112,9 +124,13 @@ void KeyDecoder::hold(State s, uint8_t b, int64_t now_ms) {
   held_at_ = now_ms;
 }
 
-void KeyDecoder::restart(uint8_t b, int64_t now_ms) {
+void KeyDecoder::finish() {
   state_ = State::ground;
   held_.clear();
+}
+
+void KeyDecoder::restart(uint8_t b, int64_t now_ms) {
+  finish();
   ground(b, now_ms);
 }
 
@@ -122,8 +138,7 @@ void KeyDecoder::settle() {
   if (state_ == State::esc) emit(key::Esc);
   if (state_ == State::ss3 && held_.size() == 2) emit(key::alt('O'));  // Esc O, nothing after
   if (state_ == State::utf8 && held_.size() == 1) eight_bit_alt(static_cast<uint8_t>(held_[0]));
-  state_ = State::ground;
-  held_.clear();
+  finish();
 }
 
 void KeyDecoder::eight_bit_alt(uint8_t b) {
@@ -155,9 +170,7 @@ void KeyDecoder::byte(uint8_t b, int64_t now_ms) {
       if (b == 'O') return hold(State::ss3, b, now_ms);
       if (letter(b) || (b >= 0x20 && b < 0x7F)) {
         if (letter(b)) emit(key::alt(static_cast<char>(b)));
-        state_ = State::ground;  // Alt with a key that has no code gives nothing
-        held_.clear();
-        return;
+        return finish();  // Alt with a key that has no code gives nothing
       }
       emit(key::Esc);  // Esc, then a key of its own
       return restart(b, now_ms);
@@ -165,9 +178,7 @@ void KeyDecoder::byte(uint8_t b, int64_t now_ms) {
       if (b == '[' && held_.size() == 2) return hold(State::csi_bracket, b, now_ms);
       if (final_byte(b)) {
         end_csi(b);
-        state_ = State::ground;
-        held_.clear();
-        return;
+        return finish();
       }
       if (!parameter_byte(b) && !intermediate_byte(b)) return restart(b, now_ms);
       if (held_.size() >= longest_sequence) return hold(State::skip, b, now_ms);
@@ -175,25 +186,17 @@ void KeyDecoder::byte(uint8_t b, int64_t now_ms) {
     case State::csi_bracket:  // the Linux console's F1 to F5: Esc [ [ A to E
       if (b >= 'A' && b <= 'E') emit(key::fn(b - 'A' + 1));
       if (b < 0x20 || b >= 0x7F) return restart(b, now_ms);
-      state_ = State::ground;
-      held_.clear();
-      return;
+      return finish();
     case State::ss3:
       if (final_byte(b)) {
         end_ss3(b);
-        state_ = State::ground;
-        held_.clear();
-        return;
+        return finish();
       }
       if (!parameter_byte(b)) return restart(b, now_ms);
       if (held_.size() >= longest_sequence) return hold(State::skip, b, now_ms);
       return hold(State::ss3, b, now_ms);
     case State::skip:
-      if (final_byte(b)) {
-        state_ = State::ground;
-        held_.clear();
-        return;
-      }
+      if (final_byte(b)) return finish();
       if (!parameter_byte(b) && !intermediate_byte(b)) return restart(b, now_ms);
       held_at_ = now_ms;
       return;
@@ -209,8 +212,7 @@ void KeyDecoder::byte(uint8_t b, int64_t now_ms) {
       hold(State::utf8, b, now_ms);
       if (--utf8_left_ == 0) {
         end_utf8();
-        state_ = State::ground;
-        held_.clear();
+        finish();
       }
       return;
     }
@@ -230,111 +232,45 @@ void KeyDecoder::end_csi(uint8_t final) {
   std::optional<std::vector<long>> p = parameters(std::string_view(held_).substr(2));
   if (!p) return;
   const std::vector<long>& n = *p;
-  long first = n[0];
   long modifiers = n.size() > 1 ? n[1] : 1;
   bool ctrl = modifiers >= 1 && ((modifiers - 1) & 4) != 0;
-  switch (final) {
-    case 'A':
-      return emit(key::Up);
-    case 'B':
-      return emit(key::Down);
-    case 'C':
-      return emit(key::Right);
-    case 'D':
-      return emit(key::Left);
-    case 'H':
-      return emit(key::Home);
-    case 'F':
-      return emit(key::End);
-    case 'Z':
-      return emit(key::BackTab);
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return emit(key::fn(final - 'P' + 1));
-    case 'u':
-      return modified(first, modifiers);
-    case '~':
-      break;
-    default:
-      return;
+  if (final == 'u') return modified(n[0], modifiers);
+  if (final == 'Z') return emit(key::BackTab);
+  if (final != '~') {
+    if (int k = cursor_key(final)) emit(k);  // modifiers on these keys do not matter
+    return;
   }
-  switch (first) {
-    case 1:
-    case 7:
-      return emit(key::Home);
-    case 2:
-      return emit(key::Ins);
-    case 3:
-      return emit(key::Del);
-    case 4:
-    case 8:
-      return emit(key::End);
-    case 5:
-      return emit(ctrl ? key::CtrlPgUp : key::PgUp);
-    case 6:
-      return emit(ctrl ? key::CtrlPgDn : key::PgDn);
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return emit(key::fn(static_cast<int>(first) - 10));
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return emit(key::fn(static_cast<int>(first) - 11));
-    case 27:
-      if (n.size() > 2) modified(n[2], modifiers);
-      return;  // xterm's modifyOtherKeys
-    default:
-      return;
-  }
+  if (n[0] == 27 && n.size() > 2) return modified(n[2], modifiers);  // xterm's modifyOtherKeys
+  // The keys numbered CSI n ~, by n.
+  constexpr int numbered[] = {
+      0,        key::Home, key::Ins, key::Del, key::End, key::PgUp, key::PgDn, key::Home,
+      key::End, 0,         0,        key::F1,  key::F2,  key::F3,   key::F4,   key::F5,
+      0,        key::F6,   key::F7,  key::F8,  key::F9,  key::F10,
+  };
+  if (n[0] < 0 || n[0] >= static_cast<long>(std::size(numbered))) return;
+  int k = numbered[n[0]];
+  if (ctrl && k == key::PgUp) k = key::CtrlPgUp;
+  if (ctrl && k == key::PgDn) k = key::CtrlPgDn;
+  if (k) emit(k);
 }
 
 void KeyDecoder::end_ss3(uint8_t final) {
-  switch (final) {
-    case 'A':
-      return emit(key::Up);
-    case 'B':
-      return emit(key::Down);
-    case 'C':
-      return emit(key::Right);
-    case 'D':
-      return emit(key::Left);
-    case 'H':
-      return emit(key::Home);
-    case 'F':
-      return emit(key::End);
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return emit(key::fn(final - 'P' + 1));
-    case 'k':
-      return emit(key::KeypadPlus);
-    case 'M':
-      return emit(key::Enter);
-    // The rest of the application keypad gives its characters.
-    case 'j':
-      return emit('*');
-    case 'm':
-      return emit('-');
-    case 'o':
-      return emit('/');
-    case 'l':
-      return emit(',');
-    case 'n':
-      return emit('.');
-    case 'X':
-      return emit('=');
-    default:
-      if (final >= 'p' && final <= 'y') emit('0' + (final - 'p'));
-      return;
-  }
+  if (int k = cursor_key(final)) return emit(k);
+  if (final >= 'p' && final <= 'y') return emit('0' + (final - 'p'));
+  // The rest of the application keypad: plus has a code of its own, the others give their
+  // characters.
+  constexpr std::pair<char, int> keypad[] = {
+      {'k', key::KeypadPlus},
+      {'M', key::Enter},
+      {'j', '*'},
+      {'m', '-'},
+      {'o', '/'},
+      {'l', ','},
+      {'n', '.'},
+      {'X', '='},
+  };
+  for (auto [f, k] : keypad)
+    if (f == final) return emit(k);
 }
 
 // A key sent with its modifiers spelled out (CSI code;mods u, CSI 27;mods;code ~).

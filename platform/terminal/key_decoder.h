@@ -42,6 +42,8 @@ class KeyDecoder {
   void ground(uint8_t b, int64_t now_ms);
   void eight_bit_alt(uint8_t b);
   void settle();
+  // Back to ground with nothing held.
+  void finish();
   // Abandons the held bytes and, if b cannot belong to them, decodes b afresh.
   void restart(uint8_t b, int64_t now_ms);
   void hold(State s, uint8_t b, int64_t now_ms);

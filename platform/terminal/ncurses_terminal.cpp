@@ -66,9 +66,13 @@ NcursesTerminal::NcursesTerminal() {
   decoder_ = KeyDecoder(esc_delay_ms(std::getenv("ESCDELAY")), utf8_);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw std::runtime_error("the program needs a terminal on its input and output");
-  if (pipe2(signal_pipe_.data(), O_NONBLOCK | O_CLOEXEC) != 0)
-    throw std::runtime_error("no pipe for signals: " + std::string(std::strerror(errno)));
   take_terminal();
+  if (pipe2(signal_pipe_.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
+    std::string why = std::strerror(errno);
+    endwin();
+    delscreen(curses_);
+    throw std::runtime_error("no pipe for signals: " + why);
+  }
   install_signal_handlers();
   wait_for_size();
 }

@@ -66,7 +66,7 @@ TEST_F(RunBoxTest, ValuesEndAtTheirFieldsEndAndAreNeverCut) {
       {25.0, "      25.00 "},
       {123456.789, "     123457 "},
       {98765432.1, "   98765432 "},  // wider than its field: grows to the left
-      {1.5, "       1.50 "},        // and the wider value before it is gone
+      {1.5, "       1.50 "},         // and the wider value before it is gone
   };
   for (const ValueCase& c : etrs) {
     box.show_etr(c.value);

@@ -62,7 +62,7 @@ TEST_F(RunFailure, EscInTheStopBoxKeepsTheRecordsAndRemovesTheCopies) {
   term.pause_ms(10).keys({key::Esc});
   EXPECT_THROW(DO_IT(t()), test::ProgramEnded);
   EXPECT_TRUE(registered);
-  EXPECT_EQ(records().size(), 1u);   // held in memory until the exit wrote them
+  EXPECT_EQ(records().size(), 1u);  // held in memory until the exit wrote them
   EXPECT_TRUE(files_in("to").empty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(RunFailure, AKeyTypedBeforeTheFailureIsNotTheBoxsAnswer) {
     if (leg == 0) std::filesystem::remove_all(path("to"));
     if (leg == 1) std::filesystem::create_directory(path("to"));
   };
-  term.keys({key::Enter});  // typed during the copy: kept for the quit question
+  term.keys({key::Enter});               // typed during the copy: kept for the quit question
   term.pause_ms(10).keys({key::Enter});  // the stop box
   term.pause_ms(10).keys({'n'});         // the question, asked once
   end_key();

@@ -32,11 +32,20 @@ TEST_F(RunModes, EveryModeCopiesWhereItShouldAndLeavesNothingBehind) {
   const std::string src = "C:\\from\\}@1kb.llf", copy = "C:\\to\\}@1kb.llf";
   const ModeCase cases[] = {
       {"read/write uni", {.iterations = 2}, {{src, copy}, {src, copy}}, ">>>"},
-      {"read/write bi", {.direct = 1, .iterations = 2}, {{src, copy}, {copy, src}, {src, copy}, {copy, src}}, "<<<"},
-      {"read only", {.read_write = 0, .iterations = 2, .to = "NUL"}, {{src, "NUL"}, {src, "NUL"}}, ">>>"},
+      {"read/write bi",
+       {.direct = 1, .iterations = 2},
+       {{src, copy}, {copy, src}, {src, copy}, {copy, src}},
+       "<<<"},
+      {"read only",
+       {.read_write = 0, .iterations = 2, .to = "NUL"},
+       {{src, "NUL"}, {src, "NUL"}},
+       ">>>"},
       {"multi-file",
        {.fill_cache = 1, .iterations = 5, .cache_hits = 3, .to = "N:\\"},
-       {{src, "N:\\}@1kb.1"}, {src, "N:\\}@1kb.2"}, {src, "N:\\}@1kb.3"}, {src, "N:\\}@1kb.1"},
+       {{src, "N:\\}@1kb.1"},
+        {src, "N:\\}@1kb.2"},
+        {src, "N:\\}@1kb.3"},
+        {src, "N:\\}@1kb.1"},
         {src, "N:\\}@1kb.2"}},
        ">>>"},
   };

@@ -29,7 +29,8 @@ TEST_F(RunQuit, AKeyDuringTheWaitAsksAndNoWaitsOn) {
   EXPECT_EQ(question.text(12, 33, 13), "Quit ? (y/n):");
   EXPECT_EQ(question.at(11, 30).ch, 0xC9);  // frame of 3 rows by 20 columns
   EXPECT_EQ(question.at(13, 49).ch, 0xBC);
-  for (auto [r, c] : {std::pair{11, 30}, {12, 47}, {13, 49}}) EXPECT_EQ(question.at(r, c).attr, 0x4F);
+  for (auto [r, c] : {std::pair{11, 30}, {12, 47}, {13, 49}})
+    EXPECT_EQ(question.at(r, c).attr, 0x4F);
   for (auto [r, c] : {std::pair{12, 50}, {13, 50}, {14, 31}, {14, 50}})
     EXPECT_EQ(question.at(r, c).attr, attr::shadow);
   EXPECT_TRUE(question.cursor.visible);
@@ -39,13 +40,13 @@ TEST_F(RunQuit, AKeyDuringTheWaitAsksAndNoWaitsOn) {
   std::vector<SnoRecord> r = records();
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[1].W_START - r[0].W_FINISH, 1000);  // the wait went on to its end
-  EXPECT_EQ(text(12, 33, 13), under);  // the question's window is gone
+  EXPECT_EQ(text(12, 33, 13), under);             // the question's window is gone
   EXPECT_TRUE(term.script_done());
 }
 
 TEST_F(RunQuit, OnlyYesAbandonsTheRunKeepingItsRecordsAndRemovingItsCopies) {
-  const std::pair<int, bool> answers[] = {{'y', true}, {'Y', true}, {'n', false},
-                                          {key::Enter, false}, {key::Esc, false}};
+  const std::pair<int, bool> answers[] = {
+      {'y', true}, {'Y', true}, {'n', false}, {key::Enter, false}, {key::Esc, false}};
   for (auto [answer, quits] : answers) {
     configure({.iterations = 4, .intervals = 10});
     copier->real = true;

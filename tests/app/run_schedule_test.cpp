@@ -11,7 +11,9 @@ class RunSchedule : public test::RunTest {
   int32_t today = clock.today();
 };
 
-int32_t at(int h, int m, int s = 0) { return clock_value_of(h, m, s); }
+int32_t at(int h, int m, int s = 0) {
+  return clock_value_of(h, m, s);
+}
 
 TEST_F(RunSchedule, TheFirstSampleWaitsForTheScheduledStart) {
   struct Case {
@@ -50,9 +52,11 @@ TEST_F(RunSchedule, TheWaitShowsTheStartAndTheTimeAsItPasses) {
   term.pause_ms(120'000).then([&] { shown.push_back(prompt()); });
   end_key();
   DO_IT(t());
-  EXPECT_EQ(shown, (std::vector<std::string>{
-                       centred("Scheduled to start 12/20/26 at 10:05AM --- Currently 12/20/26 10:01AM", 76),
-                       centred("Scheduled to start 12/20/26 at 10:05AM --- Currently 12/20/26 10:03AM", 76)}));
+  EXPECT_EQ(
+      shown,
+      (std::vector<std::string>{
+          centred("Scheduled to start 12/20/26 at 10:05AM --- Currently 12/20/26 10:01AM", 76),
+          centred("Scheduled to start 12/20/26 at 10:05AM --- Currently 12/20/26 10:03AM", 76)}));
 }
 
 TEST_F(RunSchedule, ScheduledEndReplacesTheSampleCountAndStopsAtTheFirstSampleAfterIt) {
@@ -76,8 +80,8 @@ TEST_F(RunSchedule, TheEndNeedsBothDateAndTime) {
     int32_t end;
     bool reached;
   } cases[] = {
-      {0, at(9, 0), true},   {0, at(10, 0), true}, {0, at(10, 0, 1), false},
-      {-1, at(9, 0), true},  {-1, at(11, 0), false},  // the time must have come as well
+      {0, at(9, 0), true},  {0, at(10, 0), true},   {0, at(10, 0, 1), false},
+      {-1, at(9, 0), true}, {-1, at(11, 0), false},  // the time must have come as well
       {1, at(9, 0), false},
   };
   for (const Case& c : cases) {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(RateArgument, FiveCharactersCutFromTheDecimalWithoutTrailingBlanks) {
   const std::pair<double, const char*> cases[] = {
-      {65.536, "65.53"}, {12.3456, "12.34"}, {1234.5, "1234."}, {100, "100"},
+      {65.536, "65.53"}, {12.3456, "12.34"},  {1234.5, "1234."},   {100, "100"},
       {0, "0"},          {123456.7, "12345"}, {0.000012, "0.000"}, {7.5, "7.5"},
   };
   for (auto [rate, arg] : cases) EXPECT_EQ(rate_argument(rate), arg) << rate;
@@ -57,8 +57,8 @@ TEST_F(Threshold, EveryFullWindowBelowTheRateStartsTheScriptWithItsFigures) {
   script("work", "cwd");
   settings(65536, 100, 5);
   for (int32_t sample = 1; sample <= 15; ++sample) THRESHOLD(t(), 1.0, false, sample);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"cwd 3|65.53|5|1", "cwd 3|65.53|10|2",
-                                                "cwd 3|65.53|15|3"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"cwd 3|65.53|5|1", "cwd 3|65.53|10|2", "cwd 3|65.53|15|3"}));
   EXPECT_EQ(tones_200(), 3);
   EXPECT_EQ(term.suspends(), 3);  // the terminal is handed over to the script each time
 }
@@ -102,7 +102,7 @@ TEST_F(Threshold, TheCountWrapsAfter255AndTheScriptIsFoundOnThePath) {
   script("work", "cwd");  // the current directory is looked at first
   THRESHOLD(t(), 1.0, false, 3);
   EXPECT_EQ(calls(), (std::vector<std::string>{"path 3|65.53|1|255", "path 3|65.53|2|0",
-                                                "cwd 3|65.53|3|1"}));
+                                               "cwd 3|65.53|3|1"}));
 }
 
 TEST_F(Threshold, AMissingOrFailingScriptNeverStopsTheRun) {

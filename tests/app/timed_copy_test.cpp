@@ -4,6 +4,7 @@
 #include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -53,6 +54,23 @@ int resident_pages(const std::string& path) {
   return n;
 }
 
+// Pages of a file not yet on its storage (dirty or under writeback), by cachestat(2) of
+// Linux 6.5; -1 when the kernel does not have it.
+int64_t unstored_pages(const std::string& path) {
+  struct Range {
+    uint64_t off, len;
+  } range{0, 0};
+  struct Stat {
+    uint64_t nr_cache, nr_dirty, nr_writeback, nr_evicted, nr_recently_evicted;
+  } st{};
+  constexpr long cachestat_call = 451;
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return -1;
+  long rc = ::syscall(cachestat_call, fd, &range, &st, 0);
+  ::close(fd);
+  return rc == 0 ? static_cast<int64_t>(st.nr_dirty + st.nr_writeback) : -1;
+}
+
 class TimedCopy : public test::TesterTest {
  protected:
   std::string pattern(size_t n) {
@@ -65,8 +83,8 @@ class TimedCopy : public test::TesterTest {
 
 TEST_F(TimedCopy, CopiesEveryByteAndReplacesTheTarget) {
   TimedCopier copier(clock, *dos);
-  for (size_t size : {size_t{0}, size_t{1}, copy_block - 1, copy_block, copy_block + 1,
-                      size_t{2'048'000}}) {
+  for (size_t size :
+       {size_t{0}, size_t{1}, copy_block - 1, copy_block, copy_block + 1, size_t{2'048'000}}) {
     const std::string bytes = pattern(size);
     write("from/load.llf", bytes);
     write("to/load.llf", std::string(3 * copy_block, 'x'));  // longer: must be cut back
@@ -125,6 +143,7 @@ TEST_F(TimedCopy, SourceLeavesTheCacheBeforeTheStartAndTargetIsStoredBeforeTheFi
   int resident_at_start = -1;
   bool target_at_start = true;
   intmax_t target_size_at_finish = -1;
+  int64_t unstored_at_finish = -1;
   probe_clock.probe = [&](int reading) {
     struct stat st {};
     if (reading == 0) {
@@ -132,6 +151,7 @@ TEST_F(TimedCopy, SourceLeavesTheCacheBeforeTheStartAndTargetIsStoredBeforeTheFi
       target_at_start = ::stat(path("to/load.llf").c_str(), &st) == 0;
     } else if (::stat(path("to/load.llf").c_str(), &st) == 0) {
       target_size_at_finish = st.st_size;
+      unstored_at_finish = unstored_pages(path("to/load.llf"));
     }
   };
   Leg leg = TimedCopier(probe_clock, *dos).copy("C:\\from\\load.llf", "N:\\load.llf");
@@ -139,6 +159,9 @@ TEST_F(TimedCopy, SourceLeavesTheCacheBeforeTheStartAndTargetIsStoredBeforeTheFi
   EXPECT_EQ(resident_at_start, 0) << "of " << cached << " cached pages";
   EXPECT_FALSE(target_at_start);  // nothing of the copy happens before the start
   EXPECT_EQ(target_size_at_finish, 1'000'000);
+  if (unstored_at_finish >= 0) {
+    EXPECT_EQ(unstored_at_finish, 0);  // on its storage, not only in the cache
+  }
   EXPECT_EQ(leg.duration_ns, 3'000'000);  // from the monotonic clock, in full
 }
 
@@ -149,7 +172,7 @@ TEST(LegFigures, SecondsAndRateOfALeg) {
     int64_t size;
     double seconds, etr;
   } cases[] = {
-      {0, 0, 1024, 0.04, 25.0},                        // a duration of 0 counts as 0.04
+      {0, 0, 1024, 0.04, 25.0},                           // a duration of 0 counts as 0.04
       {3'000'000, 0, 2'048'000, 0.003, 2'000'000 / 3.0},  // milliseconds are kept
       {2'000'000'000, 0, 65536, 2.0, 32.0},
       {1'500'000'000, err::path_not_found, 65536, 1.5, 0},  // a failed leg moved nothing

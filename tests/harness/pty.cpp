@@ -146,6 +146,7 @@ void Pty::start(const std::vector<std::string>& argv, const std::string& cwd,
   }
   vars.erase("LINES");  // the size comes from the terminal
   vars.erase("COLUMNS");
+  vars.erase("PWD");  // this process's, not the program's
   vars["TERM"] = "xterm-256color";
   vars["LANG"] = "C.UTF-8";
   vars["LC_ALL"] = "C.UTF-8";

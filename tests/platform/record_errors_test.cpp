@@ -196,7 +196,7 @@ TEST_F(RecordErrorsTest, SecondLockOnTheDirectoryIsRefusedUntilTheFirstGoes) {
   EXPECT_TRUE(first.acquire(lock).ok());
   FileStatus refused = second.acquire(lock);
   EXPECT_EQ(refused.code, err::in_use);
-  EXPECT_EQ(refused.text, "Files In Use By Another Program");
+  EXPECT_EQ(refused.text, "Files In Use");
   first.release();
   EXPECT_TRUE(second.acquire(lock).ok());
   EXPECT_EQ(first.acquire(lock).code, err::in_use);

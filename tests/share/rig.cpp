@@ -171,7 +171,7 @@ std::string NetRig::up(const std::string& rate) {
   if (guard_ <= 0) return "cannot start the teardown guard";
   std::vector<std::string> env = {"KR_NETRIG=" + name_};
   if (!options_.empty()) env.push_back("KR_NETRIG_OPTS=" + options_);
-  const Finished f = run_program({scripts + "/setup.sh", rate}, env, 150);
+  const Finished f = run_program({scripts + "/setup.sh", rate}, env, 140);
   if (f.exit_code != 0) {
     const std::string why = last_line(f.output);
     return "network share rig not built: " + (why.empty() ? "setup.sh did not finish" : why);

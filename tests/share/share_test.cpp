@@ -23,27 +23,34 @@ constexpr const char* load_name = "}@2048kb.llf";
 // the copy drops them itself.
 constexpr const char* mount_options = "dir_cache=no,kernel_cache";
 
+// One rig for the suite: built once (a failed build, such as a package install that
+// times out, is not tried again) and torn down after the last test, or by the rig's guard
+// when the process dies.
 class ShareTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (std::string why = rig_unavailable(); !why.empty()) GTEST_SKIP() << why;
+  static void SetUpTestSuite() {
+    skip_reason = rig_unavailable();
+    if (!skip_reason.empty()) return;
     rig = std::make_unique<NetRig>("kr-share", mount_options);
-    if (std::string why = rig->up("40mbit"); !why.empty()) GTEST_SKIP() << why;
-    local = rig->local_dir();
-    dos = std::make_unique<Dos>(DriveMap{{'L', local}, {'N', rig->mount()}});
+    skip_reason = rig->up("40mbit");
   }
-  void TearDown() override { rig.reset(); }  // also when a check failed; removes local too
+  static void TearDownTestSuite() { rig.reset(); }
+  void SetUp() override {
+    if (!skip_reason.empty()) GTEST_SKIP() << skip_reason;
+    dos = std::make_unique<Dos>(DriveMap{{'L', rig->local_dir()}, {'N', rig->mount()}});
+  }
 
-  double seconds(const app::Leg& leg) const { return static_cast<double>(leg.duration_ns) / 1e9; }
+  static double seconds(const app::Leg& leg) { return static_cast<double>(leg.duration_ns) / 1e9; }
 
-  std::unique_ptr<NetRig> rig;
-  std::string local;
+  static inline std::unique_ptr<NetRig> rig;
+  static inline std::string skip_reason;
   std::unique_ptr<Dos> dos;
   SystemClock clock;
 };
 
 TEST_F(ShareTest, ReadWriteRateAgreesWithDdOnTheSameCopy) {
-  const std::string src = local + "/" + load_name, on_server = rig->export_dir() + "/" + load_name,
+  const std::string src = rig->local_dir() + "/" + load_name,
+                    on_server = rig->export_dir() + "/" + load_name,
                     target = rig->mount() + "/" + load_name;
   ASSERT_TRUE(write_test_file(src, load_size));
   app::TimedCopier copier(clock, *dos);
@@ -69,8 +76,11 @@ TEST_F(ShareTest, ReadWriteRateAgreesWithDdOnTheSameCopy) {
 }
 
 TEST_F(ShareTest, ReadOnlyNeverReportsMoreThanTheLinkCarries) {
-  const std::string on_server = rig->export_dir() + "/" + load_name,
-                    through_mount = rig->mount() + "/" + load_name;
+  // A From location on the share that the client has never seen, so nothing of another
+  // test's files lingers in its cache.
+  std::filesystem::create_directory(rig->export_dir() + "/from");
+  const std::string on_server = rig->export_dir() + "/from/" + load_name,
+                    through_mount = rig->mount() + "/from/" + load_name;
   ASSERT_TRUE(write_test_file(on_server, load_size));
   ASSERT_TRUE(same_bytes(on_server, through_mount));  // its pages now sit in the client's cache
   // The shaper lets its bucket through at once and everything after it at the rate.
@@ -78,7 +88,7 @@ TEST_F(ShareTest, ReadOnlyNeverReportsMoreThanTheLinkCarries) {
       static_cast<double>(load_size - rig->burst_bytes()) / static_cast<double>(rig->rate_bps());
   app::TimedCopier copier(clock, *dos);
   for (int i = 0; i < samples; ++i) {
-    const app::Leg leg = copier.copy(std::string("N:\\") + load_name, "NUL");
+    const app::Leg leg = copier.copy(std::string("N:\\from\\") + load_name, "NUL");
     ASSERT_TRUE(leg.status.ok()) << leg.status.code << " " << leg.status.text;
     EXPECT_GE(seconds(leg), fastest_s)
         << "sample " << i << ": " << static_cast<double>(load_size) / seconds(leg)
