@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "bench/copy_rounds.h"
 #include "bench/idle_wait.h"
@@ -56,9 +57,9 @@ const char* fs_name(const std::string& path) {
 }
 
 void print_header() {
-  std::printf("%-34s %3s  %10s %5s  %10s %5s  %10s  %7s %7s  %7s\n", "", "n", "timed copy", "",
+  std::printf("%-36s %3s  %10s %5s  %10s %5s  %10s  %7s %7s  %7s\n", "", "n", "timed copy", "",
               "dd wall", "", "dd own", "copy/dd", "copy/dd", "of link");
-  std::printf("%-34s %3s  %10s %5s  %10s %5s  %10s  %7s %7s  %7s\n", "", "", "KiB/s", "sd %",
+  std::printf("%-36s %3s  %10s %5s  %10s %5s  %10s  %7s %7s  %7s\n", "", "", "KiB/s", "sd %",
               "KiB/s", "sd %", "KiB/s", "wall", "own", "");
 }
 
@@ -66,7 +67,7 @@ void print_header() {
 // relative standard deviation of the durations, and the payload's share of the link.
 void print_row(const std::string& label, long long size, const Rounds& r, long long link_bps) {
   if (!r.failure.empty()) {
-    std::printf("%-34s  FAILED: %s\n", label.c_str(), r.failure.c_str());
+    std::printf("%-36s  FAILED: %s\n", label.c_str(), r.failure.c_str());
     return;
   }
   const share::Spread c = share::spread_of(r.copier_s), d = share::spread_of(r.dd_s),
@@ -77,7 +78,7 @@ void print_row(const std::string& label, long long size, const Rounds& r, long l
   if (link_bps > 0)
     std::snprintf(link, sizeof link, "%.1f %%",
                   100.0 * copy_rate * 1024.0 / static_cast<double>(link_bps));
-  std::printf("%-34s %3zu  %10.1f %5.2f  %10.1f %5.2f  %10.1f  %7.3f %7.3f  %7s\n", label.c_str(),
+  std::printf("%-36s %3zu  %10.1f %5.2f  %10.1f %5.2f  %10.1f  %7.3f %7.3f  %7s\n", label.c_str(),
               r.copier_s.size(), copy_rate, 100 * c.relative(), dd_rate, 100 * d.relative(),
               own_rate, copy_rate / dd_rate, copy_rate / own_rate, link);
 }
@@ -100,7 +101,7 @@ bool local_disk(const Options& o) {
     }
     const Rounds r =
         run_rounds(copier, {"L:\\source.bin", std::string("L:\\") + load_name, src, dst, size}, n);
-    print_row("write " + std::to_string(size) + " B", size, r, 0);
+    print_row(size == load_size ? "write 2,048,000 B" : "write 64,000,000 B", size, r, 0);
     ok = ok && r.failure.empty();
     unlink(src.c_str());
   }
@@ -116,25 +117,26 @@ bool share_links(int rounds) {
   share::NetRig rig("kr-bench", "dir_cache=no,kernel_cache");
   SystemClock clock;
   bool ok = true;
-  for (const char* rate : {"40mbit", "160mbit"}) {
+  for (const auto& [rate, shown] :
+       {std::pair{"40mbit", "40 Mbit/s"}, std::pair{"160mbit", "160 Mbit/s"}}) {
     if (std::string why = rig.up(rate); !why.empty()) {
       std::printf("network share: skipped, %s\n", why.c_str());
       break;
     }
-    if (rate == std::string("40mbit")) {
+    if (rate == std::string_view("40mbit")) {
       std::printf("network share: sshfs at %s over a veth pair shaped by tc tbf (each way)\n",
                   rig.mount().c_str());
       print_header();
     }
     const std::string local = rig.local_dir() + "/" + load_name,
-                      remote = rig.mount() + "/" + load_name, tag = std::string(rate) + " ";
+                      remote = rig.mount() + "/" + load_name, tag = std::string(shown) + " ";
     const std::string l_dos = std::string("L:\\") + load_name,
                       n_dos = std::string("N:\\") + load_name;
     Dos dos(DriveMap{{'L', rig.local_dir()}, {'N', rig.mount()}});
     app::TimedCopier copier(clock, dos);
     if (!share::write_test_file(local, load_size)) return false;
     const Rounds w = run_rounds(copier, {l_dos, n_dos, local, remote, load_size}, rounds);
-    print_row(tag + "write 2048000 B to share", load_size, w, rig.rate_bps());
+    print_row(tag + "write 2,048,000 B to N:", load_size, w, rig.rate_bps());
     // Read from a directory the client has not seen, so no page of the writes lingers.
     const std::string from = std::string("from-") + rate;
     std::filesystem::create_directory(rig.export_dir() + "/" + from);
@@ -144,7 +146,7 @@ bool share_links(int rounds) {
                    {"N:\\" + from + "\\" + load_name, "NUL",
                     rig.mount() + "/" + from + "/" + load_name, "/dev/null", load_size},
                    rounds);
-    print_row(tag + "read 2048000 B to NUL", load_size, r, rig.rate_bps());
+    print_row(tag + "read  2,048,000 B to NUL", load_size, r, rig.rate_bps());
     unlink(local.c_str());
     ok = ok && w.failure.empty() && r.failure.empty();
   }

@@ -94,7 +94,8 @@ class Browser {
       s.fill(Rect{row, 2, 1, 78}, ' ', window_attr);
       s.put(row, 38, std::string(1, static_cast<char>(cp437::vline)), window_attr);
       s.put(row, 43, std::string(1, static_cast<char>(cp437::vline)), window_attr);
-      if (i < static_cast<int>(rows_.size())) s.put(row, 2, row_text(rows_[static_cast<size_t>(i)].rec), window_attr);
+      if (i < static_cast<int>(rows_.size()))
+        s.put(row, 2, row_text(rows_[static_cast<size_t>(i)].rec), window_attr);
     }
     if (!rows_.empty()) s.fill_attr(Rect{first_list_row + cursor_ - 1, 2, 1, 78}, bar_attr);
   }
@@ -176,17 +177,30 @@ void LDVIEW(Tester& t) {
     if (k == key::End) k = key::CtrlPgDn;  // only while the browser is open
     if (k == key::Home) k = key::CtrlPgUp;
     switch (k) {
-      case key::Down: b.down(); break;
-      case key::Up: b.up(); break;
-      case key::PgDn: b.page_down(); break;
-      case key::PgUp: b.page_up(); break;
-      case key::CtrlPgDn: b.last_page(); break;
-      case key::CtrlPgUp: b.first_page(); break;
+      case key::Down:
+        b.down();
+        break;
+      case key::Up:
+        b.up();
+        break;
+      case key::PgDn:
+        b.page_down();
+        break;
+      case key::PgUp:
+        b.page_up();
+        break;
+      case key::CtrlPgDn:
+        b.last_page();
+        break;
+      case key::CtrlPgUp:
+        b.first_page();
+        break;
       case key::Esc:
         w.close();
         STATUS(t, "main");
         return;
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -12,11 +12,13 @@ void TAKE_NOTE(Tester& t) {
   if (!read_config(t)) return;
   form::TextArea memo(t.p.con, w.row(2), w.col(3), 4, 50, note_attr, t.SNC.COMMENTS.view());
   STATUS(t, "take_note");
-  form::EntryResult r = memo.accept({{key::F10}, {}});
+  const form::EntryResult r = memo.accept({.alerted = {key::F10}});
   if (r.key == key::Esc) {
     STATUS(t, "main");
     return;
   }
+  // Closed first: the panel UPDCONFIG refreshes lies partly under the window.
+  w.close();
   if (!read_config(t)) return;
   t.SNC.COMMENTS = memo.text();
   if (!write_config(t)) return;

@@ -50,7 +50,8 @@ std::vector<ListEntry> read_directory(Tester& t) {
     if (search.status.code == err::no_more_files) break;
     if (!search.status.ok()) {
       error_window(t, search.status.text);
-      if (search.status.code == err::path_not_found || search.status.code == err::file_not_found) break;
+      if (search.status.code == err::path_not_found || search.status.code == err::file_not_found)
+        break;
       continue;
     }
     if (e.name == ".") continue;
@@ -96,12 +97,16 @@ void SCROLLIT(ScrollState& s, int k) {
   if (s.cursor_row > last_row && s.count != 0) s.cursor_row = last_row;
   switch (k) {
     case key::Down:
-      if (s.cursor_row < last_row) ++s.cursor_row;
-      else if (s.top <= s.count - last_row) ++s.top;
+      if (s.cursor_row < last_row)
+        ++s.cursor_row;
+      else if (s.top <= s.count - last_row)
+        ++s.top;
       break;
     case key::Up:
-      if (s.cursor_row > 1) --s.cursor_row;
-      else if (s.top > 1) --s.top;
+      if (s.cursor_row > 1)
+        --s.cursor_row;
+      else if (s.top > 1)
+        --s.top;
       break;
     case key::PgDn:
       if (s.top == s.count - last_row + 1) s.cursor_row = last_row;
@@ -120,7 +125,8 @@ void SCROLLIT(ScrollState& s, int k) {
       s.cursor_row = 1;
       break;
     default:
-      if (s.target != 0) s.top = s.target - (last_row / 2 - 1);
+      if (s.target != 0 && s.target != s.top + s.cursor_row - 1)
+        s.top = s.target - (last_row / 2 - 1);
       break;
   }
   s.top = std::max<int64_t>(1, std::min<int64_t>(s.top, s.count - s.rows + 1));
@@ -128,18 +134,34 @@ void SCROLLIT(ScrollState& s, int k) {
   s.target = 0;
 }
 
+namespace {
+// Names are compared as DOS compares them, without regard to case.
+bool text_less(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) <
+           std::toupper(static_cast<unsigned char>(y));
+  });
+}
+}  // namespace
+
 void sort_entries(std::vector<ListEntry>& list, int by) {
   auto key_less = [by](const ListEntry& a, const ListEntry& b) {
     switch (by) {
-      case 1: return a.name < b.name;
-      case 2: return a.extension < b.extension;
-      case 3: return a.size < b.size;
-      case 4: return a.date < b.date;
-      default: return a.time < b.time;
+      case 1:
+        return text_less(a.name, b.name);
+      case 2:
+        return text_less(a.extension, b.extension);
+      case 3:
+        return a.size < b.size;
+      case 4:
+        return a.date < b.date;
+      default:
+        return a.time < b.time;
     }
   };
   std::stable_sort(list.begin(), list.end(), key_less);
-  std::stable_partition(list.begin(), list.end(), [](const ListEntry& e) { return !e.type.empty(); });
+  std::stable_partition(list.begin(), list.end(),
+                        [](const ListEntry& e) { return !e.type.empty(); });
 }
 
 namespace {
@@ -147,8 +169,11 @@ int sort_choice(Tester& t) {
   form::Window w(t.p.con, {2, 14, 4, 55});
   w.text(2, 4, "Sort by:");
   form::Menu m = form::Menu::row(t.p.con, w.row(2),
-                                 {{w.col(16), "Name"}, {w.col(24), "Ext"}, {w.col(31), "Size"},
-                                  {w.col(39), "Date"}, {w.col(47), "Time"}});
+                                 {{w.col(16), "Name"},
+                                  {w.col(24), "Ext"},
+                                  {w.col(31), "Size"},
+                                  {w.col(39), "Date"},
+                                  {w.col(47), "Time"}});
   form::MenuResult r = m.accept();
   return r.chosen ? r.item : 0;
 }
@@ -160,8 +185,8 @@ void draw_list(form::Window& w, const std::vector<ListEntry>& list, const Scroll
     if (i < list.size()) w.text(list_first_row + row - 1, 3, list_row(list[i]).substr(0, 51));
   }
   if (!list.empty())
-    w.console().screen().fill_attr(Rect{w.row(list_first_row + s.cursor_row - 1), w.col(2), 1, bar_width},
-                                   attr::pulldown_bar);
+    w.console().screen().fill_attr(
+        Rect{w.row(list_first_row + s.cursor_row - 1), w.col(2), 1, bar_width}, attr::pulldown_bar);
 }
 }  // namespace
 
@@ -169,6 +194,7 @@ void GETDIRECT(Tester& t, std::string& name) {
   std::vector<ListEntry> list = read_directory(t);
   if (list.empty()) return;
   form::Window w(t.p.con, {6, 14, 17, 55});
+  form::hide_cursor(t.p.con);
   w.text(2, 4, "Current directory:");
   w.text(4, 5, "Filename");
   w.text(4, 21, "Size");
@@ -213,6 +239,7 @@ void GETDIRECT(Tester& t, std::string& name) {
       continue;
     }
     reread();
+    if (list.empty()) return;
   }
 }
 

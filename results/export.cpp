@@ -3,19 +3,21 @@
 #include <cstdio>
 #include <fstream>
 
+#include "config/updconfig.h"
 #include "platform/clock/calendar.h"
 #include "platform/form/form.h"
 #include "platform/text/number_format.h"
+#include "results/set_names.h"
 #include "shell/config_summary.h"
 #include "shell/status.h"
-#include "config/updconfig.h"
-#include "results/set_names.h"
 #include "shell/text_utils.h"
 
 namespace kr::app {
 
 namespace {
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 // Two decimals right-aligned in 7; a wider number is written in full.
 std::string number(double v) {
@@ -29,7 +31,9 @@ std::string leg(int32_t start, int32_t finish, double secs, double etr) {
          number(secs) + "," + number(etr);
 }
 
-std::string crlf_line(std::string_view line) { return std::string(clip(line)) + "\r\n"; }
+std::string crlf_line(std::string_view line) {
+  return std::string(clip(line)) + "\r\n";
+}
 }  // namespace
 
 std::vector<std::string> export_header(const SncRecord& c, int64_t records, bool bi) {
@@ -44,7 +48,8 @@ std::vector<std::string> export_header(const SncRecord& c, int64_t records, bool
       quoted("Unique Target Names = " + digits(c.CACHE_HITS)),
       quoted(" "),
   };
-  for (int k = 0; k < 4; ++k) lines.push_back(quoted(comment.substr(static_cast<size_t>(k) * 50, 50)));
+  for (int k = 0; k < 4; ++k)
+    lines.push_back(quoted(comment.substr(static_cast<size_t>(k) * 50, 50)));
   lines.push_back(quoted(" "));
   lines.push_back(quoted(bi ? "      Source to Target                             Target to Source"
                             : "      Source to Target"));
@@ -70,7 +75,7 @@ FileStatus EXPORT(Tester& t, std::string_view file_name) {
   const bool bi = t.g.cur_direct_mode == 1;
   const int64_t count = t.results.records();
 
-  form::Window progress(t.p.con, {12, 27, 5, 29});
+  form::Window progress(t.p.con, {12, 27, 4, 28});
   progress.text(2, 3, "Converting record:");
   t.results.set(Order::physical);
   int64_t n = 0;

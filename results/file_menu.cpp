@@ -15,10 +15,18 @@ void FILE_PROC(Tester& t) {
   form::MenuResult r = menu.accept({{key::Left}, {{key::Right, key::Enter}}});
   if (r.chosen) {
     switch (r.item) {
-      case 1: LOAD_SELECT(t); break;
-      case 2: SAVE_SELECT(t); break;
-      case 3: TAKE_NOTE(t); break;
-      case 4: EXP_SELECT(t); break;
+      case 1:
+        LOAD_SELECT(t);
+        break;
+      case 2:
+        SAVE_SELECT(t);
+        break;
+      case 3:
+        TAKE_NOTE(t);
+        break;
+      case 4:
+        EXP_SELECT(t);
+        break;
     }
   }
   STATUS(t, "main");

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <vector>
 
 #include "config/updconfig.h"
 #include "results/file_menu.h"
@@ -13,81 +14,80 @@
 namespace kr::app {
 
 namespace {
+const SetWindowSpec retrieve_window{{12, 3, 7, 42}, "Name of file to retrieve:", 10, 7, 30};
+
 struct Staged {
-  std::string from;  // DOS name of the set's file
-  std::string host;  // staging copy beside the working files
-  std::string work;  // the working file it replaces
+  std::string from;   // DOS name of the set's file
+  std::string stage;  // host name of its copy beside the working files
+  std::string work;   // host name of the working file it replaces
 };
 
-// A results set is installed whole or not at all: every file is copied beside the working
-// files and checked first, and only then moved over them.
-FileStatus install_set(Tester& t, const std::string& f) {
-  const std::string r_stage = working_file(t, "krretr_r.dat"), c_stage = working_file(t, "krretr_c.dat");
-  std::vector<Staged> files = {
-      {f, r_stage, t.results.data_path()},
-      {companion(f, "k01"), working_file(t, "krretr_r.k01"), t.results.key_path()},
-      {companion(f, "hdr"), c_stage, t.config.data_path()},
-  };
-  if (OPENFAIL(t.p.dos, companion(f, "mem")) == 0)
-    files.push_back({companion(f, "mem"), working_file(t, "krretr_c.mem"), t.config.memo_path()});
-  auto discard = [&] {
-    for (const Staged& s : files) std::remove(s.host.c_str());
-  };
-  for (const Staged& s : files) {
-    FileStatus copied = t.p.dos.copy_file(s.from, t.p.dos.to_dos(s.host));
-    if (!copied.ok()) {
-      discard();
-      return copied;
-    }
-  }
-  {
-    RecordFile results(r_stage, sno_format());
-    if (!results.open() && !(results.error() == err::rebuild_keys && results.rebuild_keys())) {
-      FileStatus bad = results.status();
-      results.close();
-      discard();
-      return bad;
-    }
-    RecordFile config(c_stage, snc_format());
-    if (!config.open() || !config.get(1)) {
-      FileStatus bad = config.status();
-      config.close();
-      discard();
-      return bad;
-    }
-    std::string load = std::string(decode_snc(config).FS_NAME.clipped());
-    if (load != "none" && !is_load_file_name(load)) {
-      discard();
-      return {err::bad_record_file, "Not a results set of Korvalen"};
-    }
-  }
-  for (const Staged& s : files) std::rename(s.host.c_str(), s.work.c_str());
+// What a save wrote opens as a results file and a configuration, and the configuration's
+// load file is one the program may delete and create in its own directory.
+FileStatus check_staged(const std::string& results_stage, const std::string& config_stage) {
+  RecordFile results(results_stage, sno_format());
+  if (!results.open() && !(results.error() == err::rebuild_keys && results.rebuild_keys()))
+    return results.status();
+  RecordFile config(config_stage, snc_format());
+  if (!config.open() || !config.get(1)) return config.status();
+  const std::string load(decode_snc(config).FS_NAME.clipped());
+  if (load != "none" && !is_load_file_name(load))
+    return {err::bad_record_file, "Bad load file name in set"};
   return FileStatus::success();
 }
 
-// Retrieve shows the Read Only To location and the frequency's variation its own way.
+// A results set is installed whole or not at all: every file is copied beside the working
+// files and checked first, and only then renamed over them, in the same directory.
+FileStatus install_set(Tester& t, const std::string& f) {
+  std::vector<Staged> files = {
+      {f, working_file(t, "krretr_r.dat"), t.results.data_path()},
+      {companion(f, "k01"), working_file(t, "krretr_r.k01"), t.results.key_path()},
+      {companion(f, "hdr"), working_file(t, "krretr_c.dat"), t.config.data_path()},
+  };
+  const std::string stage_memo = working_file(t, "krretr_c.mem");
+  std::remove(stage_memo.c_str());  // a set without its memo must not find an old one
+  if (OPENFAIL(t.p.dos, companion(f, "mem")) == 0)
+    files.push_back({companion(f, "mem"), stage_memo, t.config.memo_path()});
+  FileStatus s = FileStatus::success();
+  for (const Staged& file : files) {
+    s = t.p.dos.copy_file(file.from, t.p.dos.to_dos(file.stage));
+    if (!s.ok()) break;
+  }
+  if (s.ok()) s = check_staged(files[0].stage, files[2].stage);
+  for (const Staged& file : files) {
+    if (s.ok() && std::rename(file.stage.c_str(), file.work.c_str()) != 0)
+      s = FileStatus::of(err::access_denied);
+    std::remove(file.stage.c_str());  // whatever was not moved
+  }
+  return s;
+}
+
+// The summary as Retrieve writes it differs from the panel's in three places: a Read Only
+// To location shows "NUL:", the Vary Frequency row looks at the frequency too, and
+// "Continuous " has a trailing blank.
 void show_retrieved(Tester& t) {
   SHOW_CONFIG(t);
   const SncRecord& c = t.SNC;
   Screen& s = t.p.screen();
   if (c.READ_WRITE != 1) s.put_chars(8, 46, pad("NUL:", 30));
+  if (c.INTERVALS == 0) s.put_chars(12, 66, "Continuous ");
   s.put_chars(13, 56, c.INTERVALS != 0 && c.RANDOMIZE != 0 ? "Variable      " : "Non-Variable  ");
 }
 }  // namespace
 
 void LOAD_SELECT(Tester& t) {
   if (results_unsaved(t)) {
-    int answer = SAVE_CHECK(t);
+    const int answer = SAVE_CHECK(t);
     if (answer == -1) {
       STATUS(t, "main");
       return;
     }
     if (answer == 1) SAVE_SELECT(t);
-    if (answer == 0) UPDCONFIG(t, "config_menu2", "clr_comment");
+    if (answer == 0) UPDCONFIG(t, "config_menu2");
     UPDCONFIG(t, "config_menu");
   }
   {
-    SetWindow w(t, {12, 3, 7, 42}, "Name of file to retrieve:", 10, 30);
+    SetWindow w(t, retrieve_window);
     t.results.close();
     t.config.close();
     while (true) {
@@ -95,10 +95,10 @@ void LOAD_SELECT(Tester& t) {
         STATUS(t, "pull_down");
         return;
       }
-      std::string f = w.name();
-      if (f.empty() || !has_base_name(f)) break;
+      const std::string f = w.name();
+      if (!has_base_name(f)) break;  // empty, the preset, or just ".KRD"
       w.message("");
-      FileStatus s = install_set(t, f);
+      const FileStatus s = install_set(t, f);
       if (s.ok()) break;
       w.message(s.text);
       t.p.con.beep();

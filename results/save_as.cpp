@@ -1,6 +1,5 @@
 #include "config/updconfig.h"
 #include "platform/form/form.h"
-#include "results/dir_picker.h"
 #include "results/save_check.h"
 #include "results/set_names.h"
 #include "results/set_window.h"
@@ -11,21 +10,34 @@
 namespace kr::app {
 
 namespace {
+const SetWindowSpec save_window{
+    {11, 21, 7, 42, attr::error_box}, "Save current results as:", 10, 4, 35};
+
+// UPDCONFIG refreshes the summary panel, part of which lies under the window: the window
+// stays on top. The status word and the name change only row 23, which it does not cover.
+void set_saved_status(Tester& t, const SetWindow& w, std::string_view status,
+                      std::string_view name) {
+  Screen& s = t.p.screen();
+  const Screen::Saved window = s.save(w.area());
+  UPDCONFIG(t, "save_select", status, name);
+  s.restore(window);
+}
+
 // Copies the working set to the set named f. The status word says "saved" only once the
 // results are copied, and goes back to what it was when the configuration's copy fails.
-FileStatus save(Tester& t, const std::string& f) {
-  Resolved data = t.p.dos.resolve(f, PathUse::create);
+FileStatus save(Tester& t, const SetWindow& w, const std::string& f) {
+  const Resolved data = t.p.dos.resolve(f, PathUse::create);
   if (!data.status.ok()) return data.status;
-  Resolved hdr = t.p.dos.resolve(companion(f, "hdr"), PathUse::create);
+  const Resolved hdr = t.p.dos.resolve(companion(f, "hdr"), PathUse::create);
   if (!hdr.status.ok()) return hdr.status;
   if (!t.results.copy_to(data.host)) return t.results.status();
   if (!read_config(t)) return t.config.status();
   const std::string old_status(t.SNC.RESULTS_NAME.clipped()), old_name(t.SNC.SAVED_AS.clipped());
-  UPDCONFIG(t, "save_select", "saved", saved_as_name(f));
+  set_saved_status(t, w, "saved", saved_as_name(f));
   t.config.close();
   if (!t.config.copy_to(hdr.host)) {
-    FileStatus failed = t.config.status();
-    UPDCONFIG(t, "save_select", old_status, old_name);
+    const FileStatus failed = t.config.status();
+    set_saved_status(t, w, old_status, old_name);
     return failed;
   }
   return FileStatus::success();
@@ -33,26 +45,20 @@ FileStatus save(Tester& t, const std::string& f) {
 }  // namespace
 
 void SAVE_SELECT(Tester& t) {
-  SetWindow w(t, {11, 21, 7, 42, attr::error_box}, "Save current results as:", 10, 35);
+  SetWindow w(t, save_window);
   t.results.close();
-  while (true) {
-    SetWindow::Entered e = w.enter();
-    if (e == SetWindow::Entered::escape) {
-      STATUS(t, "pull_down");
-      return;
-    }
-    std::string f = w.name();
-    if (f.empty() || !has_base_name(f)) break;
+  while (w.enter() == SetWindow::Entered::name) {
+    const std::string f = w.name();
+    if (!has_base_name(f)) break;  // empty, or nothing in front of the dot
     if (OPENFAIL(t.p.dos, f) == 0 && !w.confirm_overwrite()) continue;
     w.message("");
-    FileStatus s = save(t, f);
-    if (!s.ok()) {
-      w.message(s.text);
-      t.p.con.beep();
-      continue;
+    const FileStatus s = save(t, w, f);
+    if (s.ok()) {
+      CLRKEYS(t);
+      break;
     }
-    CLRKEYS(t);
-    break;
+    w.message(s.text);
+    t.p.con.beep();
   }
   STATUS(t, "pull_down");
 }

@@ -1,14 +1,14 @@
 #include "results/set_names.h"
 
 #include "platform/text/fixed_string.h"
-#include "shell/text_utils.h"
 
 namespace kr::app {
 
 namespace {
-// Position in path where the file name starts.
+// Where the file name starts: after the last "\" (or "/", which paths may use too), else
+// after a drive's ":".
 size_t name_start(std::string_view path) {
-  size_t p = path.find_last_of('\\');
+  size_t p = path.find_last_of("\\/");
   if (p == std::string_view::npos) p = path.find_last_of(':');
   return p == std::string_view::npos ? 0 : p + 1;
 }
@@ -17,8 +17,7 @@ size_t name_start(std::string_view path) {
 std::string with_extension(std::string_view path, std::string_view ext) {
   path = clip(path);
   size_t dot = path.find('.', name_start(path));
-  std::string r(path.substr(0, dot == std::string_view::npos ? path.size() : dot));
-  return r + "." + std::string(ext);
+  return std::string(path.substr(0, dot)) + "." + std::string(ext);
 }
 
 bool has_base_name(std::string_view path) {
@@ -32,7 +31,8 @@ std::string companion(std::string_view path, std::string_view ext) {
 }
 
 std::string saved_as_name(std::string_view path) {
-  return std::string(left_justify(file_part(path))).substr(0, 42);
+  path = clip(path);
+  return std::string(left_justify(path.substr(name_start(path)))).substr(0, 42);
 }
 
 }  // namespace kr::app

@@ -1,6 +1,7 @@
 #include "results/set_window.h"
 
 #include "config/updconfig.h"
+#include "platform/text/fixed_string.h"
 #include "results/dir_picker.h"
 #include "results/set_names.h"
 #include "shell/status.h"
@@ -8,43 +9,62 @@
 namespace kr::app {
 
 namespace {
+// 30 characters are shown; a path may be longer than DOS allowed, so more are held.
 constexpr int name_width = 30, name_max = 200;
-}
+}  // namespace
 
-SetWindow::SetWindow(Tester& t, const form::WindowSpec& spec, std::string_view title,
-                     int title_col, int message_width)
+SetWindow::SetWindow(Tester& t, const SetWindowSpec& spec)
     : t_(t),
-      w_(t.p.con, spec),
-      message_width_(message_width),
-      message_col_(message_width == 35 ? 4 : 7),
-      name_(t.p.con, {w_.row(3), w_.col(7), name_width, name_max, form::EntryKind::text, spec.attr}),
-      answer_(t.p.con, {w_.row(4), w_.col(39), 1, 1, form::EntryKind::text, spec.attr, true, false,
-                        true}) {
-  w_.text(2, title_col, title);
+      spec_(spec),
+      w_(t.p.con, spec.window),
+      name_(t.p.con, {.row = w_.row(3),
+                      .col = w_.col(7),
+                      .width = name_width,
+                      .max_len = name_max,
+                      .attr = spec.window.attr}),
+      answer_(t.p.con, {.row = w_.row(4),
+                        .col = w_.col(39),
+                        .width = 1,
+                        .attr = spec.window.attr,
+                        .upper = true,
+                        .complete_when_full = true}) {
+  w_.text(2, spec.title_col, spec.title);
   w_.text(5, 11, "Press F5 for directory");
   STATUS(t, "filename");
   preset();
 }
 
+Rect SetWindow::area() const {
+  const form::WindowSpec& s = spec_.window;
+  return Rect{s.row, s.col, s.rows, s.cols};
+}
+
 void SetWindow::preset() {
   std::string dir = t_.p.dos.current();
-  name_.set(dir.back() == '\\' ? dir : dir + "\\");
+  name_.set(dir.back() == '\\' ? dir : dir + "\\");  // a root already ends in "\"
   name_.draw();
 }
 
-void SetWindow::message(std::string_view text) { w_.text(4, message_col_, centred(text, message_width_)); }
+void SetWindow::message(std::string_view text) {
+  w_.text(4, spec_.message_col,
+          pad(centred(text, spec_.message_width), static_cast<size_t>(spec_.message_width)));
+}
 
 SetWindow::Entered SetWindow::enter() {
-  form::EntryResult r = name_.accept({{key::F5}, {}});
-  if (r.key == key::Esc) return Entered::escape;
-  if (r.key == key::F5) {
-    std::string picked;
-    STATUS(t_, "getdirect");
-    std::string here = t_.p.dos.current();
-    GETDIRECT(t_, picked);
-    t_.p.dos.change_dir(here);
-    CLRKEYS(t_);
-    name_.set(picked);
+  while (true) {
+    form::EntryResult r = name_.accept({.alerted = {key::F5}});
+    if (r.key == key::Esc) return Entered::escape;
+    if (r.key == key::F5) {
+      std::string picked;
+      STATUS(t_, "getdirect");
+      const std::string here = t_.p.dos.current();
+      GETDIRECT(t_, picked);
+      t_.p.dos.change_dir(here);
+      CLRKEYS(t_);
+      name_.set(picked);
+      break;
+    }
+    if (r.completed) break;  // Up and Down leave the one field where it is
   }
   if (!name_.value().empty()) name_.set(with_extension(name_.value(), "KRD"));
   name_.draw();

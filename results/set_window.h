@@ -10,25 +10,34 @@
 
 namespace kr::app {
 
+struct SetWindowSpec {
+  form::WindowSpec window;
+  std::string_view title;
+  int title_col;
+  int message_col, message_width;  // window column and width of the message line
+};
+
 class SetWindow {
  public:
-  SetWindow(Tester& t, const form::WindowSpec& spec, std::string_view title, int title_col,
-            int message_width);
+  SetWindow(Tester& t, const SetWindowSpec& spec);
 
   enum class Entered { escape, name };
   // Lets the user type or pick a name; the extension rule is applied to it.
   Entered enter();
   std::string name() const { return name_.value(); }
+  // A text centred in the message line (cut to it).
   void message(std::string_view text);
   // "File name exists! Overwrite? (Y/N)": true for Y; otherwise the preset comes back.
   bool confirm_overwrite();
+  // The screen the window covers, shadow included.
+  Rect area() const;
 
  private:
   void preset();
 
   Tester& t_;
+  SetWindowSpec spec_;
   form::Window w_;
-  int message_width_, message_col_;
   form::Entry name_;
   form::Entry answer_;
 };

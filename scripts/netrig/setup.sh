@@ -172,13 +172,16 @@ setsid nsenter --net=/run/netns/"$NS_C" sshfs -f "root@$IP_S:$EXPORT" "$MNT" -F 
     -o "IdentityFile=$RUN/client_key,IdentitiesOnly=yes,UserKnownHostsFile=$RUN/known_hosts" \
     -o "StrictHostKeyChecking=yes,BatchMode=yes,ConnectTimeout=10,ServerAliveInterval=15" \
     -o "$OPTS" </dev/null >"$RUN/sshfs.log" 2>&1 &
-echo $! >"$RUN/sshfs.pid"
+sshfs_pid=$!
+echo "$sshfs_pid" >"$RUN/sshfs.pid"
+# setsid and nsenter exec in place, so the pid is sshfs's once they are through.
 for _ in $(seq 150); do
     mounted && break
-    runs "$RUN/sshfs.pid" sshfs || break
+    kill -0 "$sshfs_pid" 2>/dev/null || break
     sleep 0.1
 done
 mounted || fail "sshfs mount failed: $(tail -n 3 "$RUN/sshfs.log")"
+runs "$RUN/sshfs.pid" sshfs || fail "sshfs is not the process recorded"
 echo "$OPTS" >"$RUN/opts"
 trap - ERR
 BUILDING=0

@@ -89,6 +89,7 @@ TEST_F(Keytest, KeysShowTheSystemsCodes) {
   }
   pty.type("\xc3\xa9");  // é, code page 437's 0x82
   ASSERT_TRUE(shows(pty, 0x82, ++count)) << pty.dump();
+  EXPECT_EQ(pty.text(13, text_col, 25), "Last: 130 256 32 267 280 ");
 }
 
 TEST_F(Keytest, GarbageSequencesAreIgnored) {

@@ -44,20 +44,27 @@ std::vector<std::string> environment_with(const std::vector<std::string>& extra)
   return env;
 }
 
-// Waits for a child's exit until the deadline, without polling loops that would blur the
-// wall time: a pidfd becomes readable the moment the child exits.
+// Waits for a child's exit until the deadline. A pidfd becomes readable the moment the
+// child exits, so the wall time is not blurred by a polling interval.
 bool exited_by(pid_t pid, int64_t deadline_ns, int& status) {
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (pidfd >= 0) {
-    pollfd p{pidfd, POLLIN, 0};
-    while (true) {
-      const int64_t left_ms = (deadline_ns - now_ns()) / 1'000'000;
-      if (left_ms <= 0) break;
-      if (poll(&p, 1, static_cast<int>(left_ms)) > 0) break;
+  bool reaped = false;
+  while (true) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      reaped = true;
+      break;
     }
-    close(pidfd);
+    const int64_t left_ms = (deadline_ns - now_ns()) / 1'000'000;
+    if (left_ms <= 0) break;
+    if (pidfd >= 0) {
+      pollfd p{pidfd, POLLIN, 0};
+      poll(&p, 1, static_cast<int>(left_ms));
+    } else {
+      usleep(1000);  // kernels before 5.3
+    }
   }
-  return waitpid(pid, &status, WNOHANG) == pid;
+  if (pidfd >= 0) close(pidfd);
+  return reaped;
 }
 
 std::string read_all(int fd) {
@@ -95,7 +102,7 @@ Finished run_program(const std::vector<std::string>& argv, const std::vector<std
   std::vector<char*> c_args = c_strings(args), c_env = c_strings(envs);
   pid_t pid = -1;
   const int64_t start = now_ns();
-  const int rc = posix_spawn(&pid, c_args[0], &fa, nullptr, c_args.data(), c_env.data());
+  const int rc = posix_spawnp(&pid, c_args[0], &fa, nullptr, c_args.data(), c_env.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) {
     close(out);

@@ -17,8 +17,8 @@ struct Finished {
   std::string output;   // stdout and stderr
 };
 
-// Runs argv[0] (a path) with extra environment entries ("NAME=value"), stopping it when
-// it runs longer than timeout_s.
+// Runs argv[0] (a path, or a name looked up on PATH) with extra environment entries ("NAME=value"),
+// stopping it when it runs longer than timeout_s.
 Finished run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                      int timeout_s);
 

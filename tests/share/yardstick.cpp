@@ -49,7 +49,7 @@ void drop_cache(const std::string& path) {
 }
 
 DdTime dd_time(const std::string& from, const std::string& to) {
-  std::vector<std::string> argv = {"/usr/bin/dd", "if=" + from, "of=" + to, "bs=30000"};
+  std::vector<std::string> argv = {"dd", "if=" + from, "of=" + to, "bs=30000"};
   if (to != "/dev/null") argv.push_back("conv=fdatasync");
   const Finished f = run_program(argv, {"LC_ALL=C"}, 120);
   DdTime t;

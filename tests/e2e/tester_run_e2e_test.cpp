@@ -1,0 +1,170 @@
+// Real runs in a real terminal: the load file moves between real directories mapped to
+// drive letters, the run box shows every leg, and nothing is left behind.
+#include <signal.h>
+
+#include "tester_session.h"
+
+namespace kr::test {
+namespace {
+
+class Run : public TesterSession {
+ protected:
+  void SetUp() override {
+    TesterSession::SetUp();
+    start();
+    menu(2);
+    ASSERT_TRUE(pty.wait_for_text_at(7, 23, " Transfer From  ")) << pty.dump();
+  }
+  // Chooses an item of a picker's list; back_in_setup: the choice closes the picker.
+  void pick(int item, int choice, bool back_in_setup = true) {
+    setup_item(item);
+    pty.press("Home");
+    for (int i = 1; i < choice; ++i) pty.press("Down");
+    pty.press("Enter");
+    if (back_in_setup) {
+      ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+    }
+  }
+  void type_into(int item, const std::string& text, const std::string& label) {
+    setup_item(item);
+    ASSERT_TRUE(wait_text(label)) << pty.dump();
+    enter_text(text);
+    ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+  }
+  void basic_setup(const std::string& samples) {
+    type_into(1, "F:\\", "Transfer From:");
+    type_into(2, "T:\\", "Transfer To:");
+    pick(3, 1);  // 1 Kb
+    type_into(4, samples, "Number of Samples:");
+  }
+  void run_and_finish() {
+    pty.press("Esc");
+    ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+    menu(3);
+    ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
+    pty.press("Enter");
+    ASSERT_TRUE(wait_text("Completed.  Press any key to continue...")) << pty.dump();
+  }
+  std::vector<std::string> files_in(const std::string& rel) const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / rel))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(Run, UniDirectionalRunShowsItsLegsAndLeavesNoCopies) {
+  basic_setup("3");
+  run_and_finish();
+  EXPECT_EQ(pty.text(13, 23, 6), "Source");
+  EXPECT_EQ(pty.text(13, 30, 3), ">>>");
+  EXPECT_EQ(pty.text(13, 34, 6), "Target");
+  EXPECT_EQ(pty.text(18, 22, 7), "Samples");
+  EXPECT_EQ(pty.text(18, 33, 7), "      3");
+  EXPECT_EQ(pty.attr(14, 25), 0x1F);
+  EXPECT_TRUE(files_in("from").empty());
+  EXPECT_TRUE(files_in("to").empty());
+  pty.press("Space");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  EXPECT_NE(pty.text(23, 72, 8), "        ");  // the run date
+}
+
+TEST_F(Run, BiDirectionalRunShowsTheReturnLeg) {
+  basic_setup("2");
+  pick(7, 2);
+  run_and_finish();
+  EXPECT_EQ(pty.text(13, 30, 3), "<<<");
+  EXPECT_TRUE(files_in("from").empty());
+  EXPECT_TRUE(files_in("to").empty());
+}
+
+TEST_F(Run, ReadOnlyReadsIntoTheNullDevice) {
+  type_into(1, "F:\\", "Transfer From:");
+  pick(3, 2);   // 2 Kb
+  pick(6, 2);   // Read Only
+  type_into(4, "2", "Number of Samples:");
+  run_and_finish();
+  EXPECT_EQ(pty.text(18, 33, 7), "      2");
+  EXPECT_TRUE(files_in("from").empty());
+  EXPECT_TRUE(files_in("to").empty());
+}
+
+TEST_F(Run, MultiFileRotatesTargetNamesAndRemovesThemAll) {
+  basic_setup("5");
+  pick(8, 2, false);  // Multiple File Names
+  ASSERT_TRUE(wait_text("Number of Target Files:")) << pty.dump();
+  enter_text("3");
+  ASSERT_TRUE(pty.wait_for_text_at(16, 52, "3 Unique File Names")) << pty.dump();
+  run_and_finish();
+  EXPECT_TRUE(files_in("to").empty());
+  EXPECT_TRUE(files_in("from").empty());
+}
+
+TEST_F(Run, AQuitDuringTheWaitKeepsTheRecordsAndRestarts) {
+  basic_setup("50");
+  pick(5, 3, false);  // 10 seconds
+  ASSERT_TRUE(wait_text(" Non-Variable ")) << pty.dump();
+  pty.press("Enter");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+  pty.press("Esc");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  menu(3);
+  ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
+  pty.press("Enter");
+  ASSERT_TRUE(wait_text("Waiting ... press [ESC] to abort.")) << pty.dump();
+  pty.press("Esc");
+  ASSERT_TRUE(wait_text("Quit ? (y/n):")) << pty.dump();
+  pty.type("y");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  EXPECT_TRUE(files_in("to").empty());
+  EXPECT_TRUE(files_in("from").empty());
+  EXPECT_FALSE(pty.contains("Quit ?"));
+  // The record taken before the quit is there to browse.
+  menu(4);
+  ASSERT_TRUE(pty.wait_for_text_at(11, 22, " Text  ")) << pty.dump();
+  pty.press("Enter");
+  ASSERT_TRUE(wait_text("Source to Target")) << pty.dump();
+  EXPECT_EQ(pty.text(7, 39, 4), "   1");
+  EXPECT_EQ(pty.text(8, 39, 4), "    ");
+}
+
+TEST_F(Run, AToLocationThatVanishesShowsTheAccessError) {
+  basic_setup("3");
+  pick(5, 2, false);  // 5 seconds
+  ASSERT_TRUE(wait_text(" Non-Variable ")) << pty.dump();
+  pty.press("Enter");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+  pty.press("Esc");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  menu(3);
+  ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
+  pty.press("Enter");
+  ASSERT_TRUE(wait_text("Waiting ... press [ESC] to abort.")) << pty.dump();
+  std::filesystem::remove_all(dir.path() / "to");
+  // Every later sample fails the same way; each failure is answered with Enter.
+  int errors = 0;
+  while (!pty.contains("Completed.  Press any key to continue...")) {
+    ASSERT_TRUE(pty.wait_until([&] {
+      return pty.contains("Access Error - Check ARLs") ||
+             pty.contains("Completed.  Press any key to continue...");
+    }, 20000)) << pty.dump();
+    if (pty.contains("Access Error - Check ARLs")) {
+      ++errors;
+      pty.press("Enter");
+      ASSERT_TRUE(pty.wait_until([&] { return !pty.contains("Access Error - Check ARLs"); }));
+    }
+  }
+  EXPECT_EQ(errors, 2);
+  pty.press("Space");
+  menu(4);
+  ASSERT_TRUE(pty.wait_for_text_at(11, 22, " Text  ")) << pty.dump();
+  pty.press("Enter");
+  ASSERT_TRUE(wait_text("Source to Target")) << pty.dump();
+  EXPECT_NE(pty.text(7, 29, 8), "    0.00");  // the first leg moved the file
+  EXPECT_EQ(pty.text(8, 29, 8), "    0.00");  // the failed ones count as nothing
+  EXPECT_EQ(pty.text(9, 29, 8), "    0.00");
+}
+
+}  // namespace
+}  // namespace kr::test
