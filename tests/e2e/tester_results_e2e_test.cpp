@@ -163,13 +163,6 @@ TEST_F(Results, ThePickerListsSortsAndScrollsResultsSets) {
   dir.write_file("work/sets/lower.krd", "listed too");
   file_item(1);
   ASSERT_TRUE(wait_text("Name of file to retrieve:")) << pty.dump();
-  for (int i = 0; i < 3; ++i) pty.press("Backspace");  // "W:\" -> ""
-  enter_text("W:\\sets\\S0");
-  // The name is not a set in full (no .hdr); instead walk there with F5.
-  pty.press("Esc");
-  main_menu();
-  file_item(1);
-  ASSERT_TRUE(wait_text("Name of file to retrieve:")) << pty.dump();
   pty.press("F5");
   ASSERT_TRUE(wait_text("Current directory:")) << pty.dump();
   ASSERT_TRUE(wait_text("\\sets")) << pty.dump();
