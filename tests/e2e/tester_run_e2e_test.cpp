@@ -31,6 +31,20 @@ class Run : public TesterSession {
     enter_text(text);
     ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
   }
+  // Sets a Non-Variable interval (item of the Frequency list), starts Run, Text and waits
+  // for the wait after the first sample.
+  void run_with_interval(int choice) {
+    pick(5, choice, false);
+    ASSERT_TRUE(wait_text(" Non-Variable ")) << pty.dump();
+    pty.press("Enter");
+    ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+    pty.press("Esc");
+    ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+    menu(3);
+    ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
+    pty.press("Enter");
+    ASSERT_TRUE(wait_text("Waiting ... press [ESC] to abort.")) << pty.dump();
+  }
   void basic_setup(const std::string& samples) {
     type_into(1, "F:\\", "Transfer From:");
     type_into(2, "T:\\", "Transfer To:");
@@ -103,16 +117,7 @@ TEST_F(Run, MultiFileRotatesTargetNamesAndRemovesThemAll) {
 
 TEST_F(Run, AQuitDuringTheWaitKeepsTheRecordsAndRestarts) {
   basic_setup("50");
-  pick(5, 3, false);  // 10 seconds
-  ASSERT_TRUE(wait_text(" Non-Variable ")) << pty.dump();
-  pty.press("Enter");
-  ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
-  pty.press("Esc");
-  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
-  menu(3);
-  ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
-  pty.press("Enter");
-  ASSERT_TRUE(wait_text("Waiting ... press [ESC] to abort.")) << pty.dump();
+  run_with_interval(3);  // 10 seconds
   pty.press("Esc");
   ASSERT_TRUE(wait_text("Quit ? (y/n):")) << pty.dump();
   pty.type("y");
@@ -131,16 +136,7 @@ TEST_F(Run, AQuitDuringTheWaitKeepsTheRecordsAndRestarts) {
 
 TEST_F(Run, AToLocationThatVanishesShowsTheAccessError) {
   basic_setup("3");
-  pick(5, 2, false);  // 5 seconds
-  ASSERT_TRUE(wait_text(" Non-Variable ")) << pty.dump();
-  pty.press("Enter");
-  ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
-  pty.press("Esc");
-  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
-  menu(3);
-  ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
-  pty.press("Enter");
-  ASSERT_TRUE(wait_text("Waiting ... press [ESC] to abort.")) << pty.dump();
+  run_with_interval(2);  // 5 seconds
   std::filesystem::remove_all(dir.path() / "to");
   // Every later sample fails the same way; each failure is answered with Enter.
   int errors = 0;
