@@ -12,25 +12,25 @@
 namespace kr::app {
 
 struct SncRecord {
-  Str<12> FS_NAME;        // load file in the current directory, "none" when not chosen
-  int32_t FS_SIZE = 0;    // its size in bytes
-  Str<30> A_DRVPATH;      // From location, ends in "\"
-  Str<30> B_DRVPATH;      // To location, "NUL" in Read Only mode
-  int32_t RUN_DATE = 0;   // day number of the last run's start
-  int32_t ITERATIONS = 0; // samples a run takes
-  int16_t INTERVALS = 0;  // seconds between samples, 0 = continuous
+  Str<12> FS_NAME;         // load file in the current directory, "none" when not chosen
+  int32_t FS_SIZE = 0;     // its size in bytes
+  Str<30> A_DRVPATH;       // From location, ends in "\"
+  Str<30> B_DRVPATH;       // To location, "NUL" in Read Only mode
+  int32_t RUN_DATE = 0;    // day number of the last run's start
+  int32_t ITERATIONS = 0;  // samples a run takes
+  int16_t INTERVALS = 0;   // seconds between samples, 0 = continuous
   uint8_t DIRECT_MODE = 0;
   uint8_t RANDOMIZE = 0;
   uint8_t FILL_CACHE = 0;
   uint8_t READ_WRITE = 0;
-  int16_t LOWKBS = 0;     // threshold rate, 0 = off
-  int16_t THRE_MAX = 0;   // threshold window in samples
-  Str<12> RESULTS_NAME;   // "none", "new", "note", "saved", "blank"
-  int32_t ACT_ITERS = 0;  // records in the results file when the last run ended
-  int16_t CACHE_HITS = 0; // Multi-File target names, 0 = off
-  Str<32> BIT_BUCKET;     // reserved
-  Str<42> SAVED_AS;       // name the results were last saved under
-  Str<200> COMMENTS;      // the comment memo: 4 lines of 50
+  int16_t LOWKBS = 0;      // threshold rate, 0 = off
+  int16_t THRE_MAX = 0;    // threshold window in samples
+  Str<12> RESULTS_NAME;    // "none", "new", "note", "saved", "blank"
+  int32_t ACT_ITERS = 0;   // records in the results file when the last run ended
+  int16_t CACHE_HITS = 0;  // Multi-File target names, 0 = off
+  Str<32> BIT_BUCKET;      // reserved
+  Str<42> SAVED_AS;        // name the results were last saved under
+  Str<200> COMMENTS;       // the comment memo: 4 lines of 50
 };
 
 constexpr uint32_t snc_record_length = 186;

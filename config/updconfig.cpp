@@ -8,8 +8,12 @@
 namespace kr::app {
 
 namespace {
-int32_t num(std::string_view v) { return static_cast<int32_t>(text_to_int(v)); }
-int16_t num16(std::string_view v) { return static_cast<int16_t>(text_to_int(v)); }
+int32_t num(std::string_view v) {
+  return static_cast<int32_t>(text_to_int(v));
+}
+int16_t num16(std::string_view v) {
+  return static_cast<int16_t>(text_to_int(v));
+}
 }  // namespace
 
 void apply_update(SncRecord& r, Globals& g, std::string_view keyword, std::string_view v1,
@@ -72,6 +76,8 @@ void UPDCONFIG(Tester& t, std::string_view keyword, int64_t value1, std::string_
   UPDCONFIG(t, keyword, std::to_string(value1), value2);
 }
 
-void CLRKEYS(Tester& t) { t.p.con.clear_keys(); }
+void CLRKEYS(Tester& t) {
+  t.p.con.clear_keys();
+}
 
 }  // namespace kr::app

@@ -22,8 +22,7 @@ int main() {
   Dos dos(drives_from_env(std::getenv("KORVALEN_DRIVES")));
   SystemMemory mem;
   SystemRandom rng;
-  app::Tester tester(app::Platform{con, dos, mem, rng},
-                     std::filesystem::current_path().string());
+  app::Tester tester(app::Platform{con, dos, mem, rng}, std::filesystem::current_path().string());
   // Records held in memory are written on every way out.
   exits.add("results", [&] { tester.results.flush(); });
   app::run_tester(tester);

@@ -66,12 +66,14 @@ FrequencyText frequency_text(int intervals) {
 }
 
 std::string multi_file_text(int fill_cache, int cache_hits) {
-  if (fill_cache == 1 && cache_hits != 0) return pad(digits(cache_hits) + " Unique File Names ", 24);
+  if (fill_cache == 1 && cache_hits != 0)
+    return pad(digits(cache_hits) + " Unique File Names ", 24);
   return pad("Off", 24);
 }
 
 std::string threshold_text(int low_kbs, int thre_max) {
-  std::string text = "< " + digits(low_kbs).substr(0, 4) + " ETR for " + digits(thre_max).substr(0, 4);
+  std::string text =
+      "< " + digits(low_kbs).substr(0, 4) + " ETR for " + digits(thre_max).substr(0, 4);
   text += text.size() > 16 ? " Spls" : " Samples";
   return pad(text, 24);
 }

@@ -21,7 +21,9 @@ const PulldownSpec display_pulldown{10, 5, 14, 22, {" Text  ", " Graph "}};
 
 // The graph run and the graph view come with the graphics kit; until then their items
 // say so with a beep.
-void not_available(Tester& t) { t.p.con.beep(); }
+void not_available(Tester& t) {
+  t.p.con.beep();
+}
 
 form::Menu main_menu(Console& con) {
   std::vector<form::MenuItem> items;
@@ -60,7 +62,8 @@ bool prepare_run(Tester& t) {
       ERR_SCR(t, 110);
       return false;
     }
-    std::string target = std::string(t.SNC.A_DRVPATH.clipped()) + std::string(t.SNC.FS_NAME.clipped());
+    std::string target =
+        std::string(t.SNC.A_DRVPATH.clipped()) + std::string(t.SNC.FS_NAME.clipped());
     FileStatus copied = t.p.dos.copy_file(t.g.work_file_name.clipped(), target);
     if (!copied.ok()) {
       t.p.con.stop_box(copied.text);
@@ -110,16 +113,28 @@ void KRPROG(Tester& t) {
   while (true) {
     form::MenuResult r = menu.accept({{key::AltD}, {{key::Right, key::Enter}}});
     if (!r.chosen) {
-      if (r.key == key::AltD) MEMCHECK(t);
-      else if (r.key == key::Esc) t.p.con.beep();
+      if (r.key == key::AltD)
+        MEMCHECK(t);
+      else if (r.key == key::Esc)
+        t.p.con.beep();
       continue;
     }
     switch (r.item) {
-      case 1: FILE_PROC(t); break;
-      case 2: CONFIG_MENU(t); break;
-      case 3: DO_WHAT(t); break;
-      case 4: VIEW_WHAT(t); break;
-      case 5: CLEAN_LOC(t); return;
+      case 1:
+        FILE_PROC(t);
+        break;
+      case 2:
+        CONFIG_MENU(t);
+        break;
+      case 3:
+        DO_WHAT(t);
+        break;
+      case 4:
+        VIEW_WHAT(t);
+        break;
+      case 5:
+        CLEAN_LOC(t);
+        return;
     }
   }
 }

@@ -14,7 +14,10 @@ struct MainMenuItem {
   const char* text;
 };
 inline constexpr std::array<MainMenuItem, 5> main_menu_items = {{
-    {5, " File       "}, {7, " Setup      "}, {9, " Run        "}, {11, " Display    "},
+    {5, " File       "},
+    {7, " Setup      "},
+    {9, " Run        "},
+    {11, " Display    "},
     {13, " Exit       "},
 }};
 constexpr int main_menu_col = 5;

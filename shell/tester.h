@@ -52,8 +52,8 @@ struct Globals {
 
 // Values procedures keep from one call to the next; a restart sets them back.
 struct Locals {
-  int16_t file_number = 0;  // Multi-File target counter
-  int32_t window_count = 0; // threshold window
+  int16_t file_number = 0;   // Multi-File target counter
+  int32_t window_count = 0;  // threshold window
   double window_sum = 0;
   uint8_t notifications = 0;
 };
@@ -64,9 +64,9 @@ struct Tester {
   Copier* copier = nullptr;  // the runs' leg copy; the real timed copy when not set
   DirLock lock;              // held on the working files while the program runs
   bool locked = false;
-  std::string home;      // host directory the program started in: its working files live here
-  RecordFile results;    // korvalen.dat with korvalen.k01
-  RecordFile config;     // krconfig.dat with krconfig.mem
+  std::string home;    // host directory the program started in: its working files live here
+  RecordFile results;  // korvalen.dat with korvalen.k01
+  RecordFile config;   // krconfig.dat with krconfig.mem
   SncRecord SNC;
   SnoRecord SNO;
   Globals g;

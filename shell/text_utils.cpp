@@ -13,7 +13,8 @@ std::string substring(std::string_view text, int start, int length) {
   if (start < 0) start = std::max(1, n + start + 1);
   if (start > n) start = n;
   std::string r;
-  if (n > 0) r = std::string(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
+  if (n > 0)
+    r = std::string(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
   r.resize(static_cast<size_t>(length), ' ');
   return r;
 }

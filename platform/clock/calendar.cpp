@@ -13,7 +13,9 @@ constexpr std::array<const char*, 12> month_names = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-bool leap(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+bool leap(int y) {
+  return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+}
 
 int days_in_month(int y, int m) {
   static constexpr std::array<int, 12> len = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -81,7 +83,9 @@ bool valid_date(int year, int month, int day) {
          day <= days_in_month(year, month);
 }
 
-int full_year(int yy) { return yy >= 80 ? 1900 + yy : 2000 + yy; }
+int full_year(int yy) {
+  return yy >= 80 ? 1900 + yy : 2000 + yy;
+}
 
 int32_t clock_value_of(int hours, int minutes, int seconds, int hundredths) {
   return hours * 360'000 + minutes * 6'000 + seconds * 100 + hundredths + 1;
@@ -96,8 +100,8 @@ std::string format_date(int32_t day) {
 std::string format_long_date(int32_t day) {
   if (day <= 0) return {};
   Date d = date_of(day);
-  return std::string(month_names[static_cast<size_t>(d.month - 1)]) + " " +
-         std::to_string(d.day) + ", " + std::to_string(d.year);
+  return std::string(month_names[static_cast<size_t>(d.month - 1)]) + " " + std::to_string(d.day) +
+         ", " + std::to_string(d.year);
 }
 
 std::string format_time_seconds(int32_t clock_value) {

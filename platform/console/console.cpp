@@ -10,7 +10,9 @@ namespace kr {
 Console::Console(Terminal& term, Clock& clock, ExitList& exits)
     : term_(term), clock_(clock), exits_(exits) {}
 
-void Console::refresh() { term_.present(screen_); }
+void Console::refresh() {
+  term_.present(screen_);
+}
 
 std::optional<int> Console::raw_key(int timeout_ms) {
   if (!pending_.empty()) {
@@ -78,7 +80,9 @@ void Console::clear_keys() {
   }
 }
 
-void Console::beep() { tone(150, 16); }
+void Console::beep() {
+  tone(150, 16);
+}
 
 void Console::tone(int hz, int hundredths) {
   sounds_.push_back({hz, hundredths});

@@ -29,21 +29,20 @@ enum class PathUse {
 
 struct Resolved {
   FileStatus status;
-  std::string host;    // absolute host path ("/dev/null" for NUL)
+  std::string host;  // absolute host path ("/dev/null" for NUL)
   bool null_device = false;
 };
 
 // Directory entry attributes.
 namespace dosattr {
-constexpr uint8_t read_only = 0x01, hidden = 0x02, system = 0x04, directory = 0x10,
-                  archive = 0x20;
+constexpr uint8_t read_only = 0x01, hidden = 0x02, system = 0x04, directory = 0x10, archive = 0x20;
 }
 
 struct DirEntry {
-  std::string name;    // full host name
+  std::string name;  // full host name
   uint8_t attr = 0;
-  uint16_t time = 0;   // bits 11-15 hours, 5-10 minutes, 0-4 seconds / 2
-  uint16_t date = 0;   // bits 9-15 years since 1980, 5-8 month, 0-4 day
+  uint16_t time = 0;  // bits 11-15 hours, 5-10 minutes, 0-4 seconds / 2
+  uint16_t date = 0;  // bits 9-15 years since 1980, 5-8 month, 0-4 day
   uint64_t size = 0;
 };
 

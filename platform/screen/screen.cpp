@@ -12,17 +12,23 @@ struct FrameChars {
 };
 FrameChars frame_chars(Frame f) {
   switch (f) {
-    case Frame::single: return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
-    case Frame::double_line: return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
-    case Frame::double_top: return {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};
-    case Frame::none: break;
+    case Frame::single:
+      return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+    case Frame::double_line:
+      return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
+    case Frame::double_top:
+      return {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};
+    case Frame::none:
+      break;
   }
   return {' ', ' ', ' ', ' ', ' ', ' '};
 }
 const Cell outside_cell{};
 }  // namespace
 
-Screen::Screen() { clear(attr::plain); }
+Screen::Screen() {
+  clear(attr::plain);
+}
 
 const Cell& Screen::at(int row, int col) const {
   if (!inside(row, col)) return outside_cell;
@@ -63,7 +69,9 @@ void Screen::fill_attr(const Rect& r, Attr a) {
       if (inside(y, x)) at(y, x).attr = a;
 }
 
-void Screen::clear(Attr a) { cells_.fill(Cell{' ', a}); }
+void Screen::clear(Attr a) {
+  cells_.fill(Cell{' ', a});
+}
 
 void Screen::box(const Rect& r, Frame f, Attr a) {
   fill(r, ' ', a);

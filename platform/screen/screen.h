@@ -25,7 +25,12 @@ struct Rect {
   int right() const { return col + cols - 1; }
 };
 
-enum class Frame { none, single, double_line, double_top };  // double_top: double top and bottom, single sides
+enum class Frame {
+  none,
+  single,
+  double_line,
+  double_top
+};  // double_top: double top and bottom, single sides
 
 // Code page 437 box characters.
 namespace cp437 {
@@ -72,9 +77,10 @@ class Screen {
   Saved save(const Rect& r) const;
   void restore(const Saved& s);
 
-
  private:
-  static bool inside(int row, int col) { return row >= 1 && row <= rows && col >= 1 && col <= cols; }
+  static bool inside(int row, int col) {
+    return row >= 1 && row <= rows && col >= 1 && col <= cols;
+  }
   std::array<Cell, rows * cols> cells_;
   Cell spare_;  // what a write outside the screen lands on
 };

@@ -29,9 +29,13 @@ std::string format_fixed(double v, int width, int decimals) {
   return {};
 }
 
-std::string digits(int64_t n) { return std::to_string(n); }
+std::string digits(int64_t n) {
+  return std::to_string(n);
+}
 
-static std::string_view trimmed(std::string_view s) { return clip(left_justify(s)); }
+static std::string_view trimmed(std::string_view s) {
+  return clip(left_justify(s));
+}
 
 bool is_number(std::string_view s) {
   s = trimmed(s);

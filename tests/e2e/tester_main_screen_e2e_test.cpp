@@ -37,11 +37,12 @@ TEST_F(MainScreen, ShowsEveryRegionInItsColours) {
   };
   for (const Place& p : places) {
     EXPECT_EQ(pty.text(p.row, p.col, static_cast<int>(std::string(p.text).size())), p.text)
-        << p.row << "," << p.col << "\n" << pty.dump();
+        << p.row << "," << p.col << "\n"
+        << pty.dump();
     EXPECT_EQ(pty.attr(p.row, p.col), p.attr) << p.row << "," << p.col;
   }
-  EXPECT_EQ(pty.ch(4, 3), 0xC9);  // menu box frame
-  EXPECT_EQ(pty.attr(3, 10), 0x71);  // base colour
+  EXPECT_EQ(pty.ch(4, 3), 0xC9);      // menu box frame
+  EXPECT_EQ(pty.attr(3, 10), 0x71);   // base colour
   EXPECT_EQ(pty.attr(10, 19), 0x08);  // shadow right of the menu box
   EXPECT_EQ(pty.attr(15, 10), 0x08);  // and below it
   EXPECT_EQ(pty.attr(12, 78), 0x08);  // right of the panel

@@ -67,7 +67,8 @@ TEST_F(Results, CommentSaveRetrieveBrowseAndExport) {
   enter_text("RUN1");
   main_menu();
   EXPECT_EQ(pty.text(23, 13, 8), "RUN1.KRD");
-  for (const char* f : {"RUN1.KRD", "RUN1.k01", "RUN1.hdr", "RUN1.mem"}) EXPECT_TRUE(exists(std::string("work/") + f)) << f;
+  for (const char* f : {"RUN1.KRD", "RUN1.k01", "RUN1.hdr", "RUN1.mem"})
+    EXPECT_TRUE(exists(std::string("work/") + f)) << f;
 
   menu(5);  // Exit: saved, so nothing is asked, and the working set is emptied
   ASSERT_TRUE(pty.wait_exit().has_value()) << pty.dump();
@@ -148,8 +149,9 @@ TEST_F(Results, RetrieveOfADamagedSetChangesNothing) {
   file_item(1);
   ASSERT_TRUE(wait_text("Name of file to retrieve:")) << pty.dump();
   enter_text("BAD");
-  ASSERT_TRUE(pty.wait_until([&] { return pty.text(15, 9, 30).find_first_not_of(' ') != std::string::npos; }))
-      << pty.dump();
+  ASSERT_TRUE(pty.wait_until([&] {
+    return pty.text(15, 9, 30).find_first_not_of(' ') != std::string::npos;
+  })) << pty.dump();
   pty.press("Esc");
   EXPECT_EQ(read("work/korvalen.dat"), before);
 }
@@ -158,7 +160,8 @@ TEST_F(Results, ThePickerListsSortsAndScrollsResultsSets) {
   dir.make_dir("work/sets/older");
   dir.make_dir("work/sets/newer");
   for (int i = 0; i < 10; ++i)
-    dir.write_file("work/sets/S" + std::to_string(i) + ".KRD", std::string(static_cast<size_t>(100 - i), 'x'));
+    dir.write_file("work/sets/S" + std::to_string(i) + ".KRD",
+                   std::string(static_cast<size_t>(100 - i), 'x'));
   dir.write_file("work/sets/notes.txt", "not listed");
   dir.write_file("work/sets/lower.krd", "listed too");
   file_item(1);

@@ -95,8 +95,8 @@ TEST_F(Run, BiDirectionalRunShowsTheReturnLeg) {
 
 TEST_F(Run, ReadOnlyReadsIntoTheNullDevice) {
   type_into(1, "F:\\", "Transfer From:");
-  pick(3, 2);   // 2 Kb
-  pick(6, 2);   // Read Only
+  pick(3, 2);  // 2 Kb
+  pick(6, 2);  // Read Only
   type_into(4, "2", "Number of Samples:");
   run_and_finish();
   EXPECT_EQ(pty.text(18, 33, 7), "      2");
@@ -141,10 +141,13 @@ TEST_F(Run, AToLocationThatVanishesShowsTheAccessError) {
   // Every later sample fails the same way; each failure is answered with Enter.
   int errors = 0;
   while (!pty.contains("Completed.  Press any key to continue...")) {
-    ASSERT_TRUE(pty.wait_until([&] {
-      return pty.contains("Access Error - Check ARLs") ||
-             pty.contains("Completed.  Press any key to continue...");
-    }, 20000)) << pty.dump();
+    ASSERT_TRUE(pty.wait_until(
+        [&] {
+          return pty.contains("Access Error - Check ARLs") ||
+                 pty.contains("Completed.  Press any key to continue...");
+        },
+        20000))
+        << pty.dump();
     if (pty.contains("Access Error - Check ARLs")) {
       ++errors;
       pty.press("Enter");

@@ -48,7 +48,7 @@ class Setup : public TesterSession {
 TEST_F(Setup, AFirstSetupShowsInThePanelAndSurvivesARestart) {
   set_location(1, "F:\\");
   set_location(2, "t:");  // any case, the closing "\" added
-  set_size(7);             // 64 Kb
+  set_size(7);            // 64 Kb
   setup_item(4);
   ASSERT_TRUE(wait_text("Number of Samples:"));
   enter_text("12");

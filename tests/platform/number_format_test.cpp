@@ -13,9 +13,9 @@ TEST(FormatFixed, DropsDecimalsBeforeItWouldCutANumber) {
     int width, decimals;
     const char* shown;
   } cases[] = {
-      {2.31, 7, 2, "   2.31"},   {221.654, 7, 2, " 221.65"}, {9999.994, 7, 2, "9999.99"},
+      {2.31, 7, 2, "   2.31"},      {221.654, 7, 2, " 221.65"},  {9999.994, 7, 2, "9999.99"},
       {12345.678, 7, 2, "12345.7"}, {123456.7, 7, 2, " 123457"}, {98765432.1, 7, 2, "98765432"},
-      {0, 6, 2, "  0.00"},       {-1.5, 6, 2, " -1.50"},
+      {0, 6, 2, "  0.00"},          {-1.5, 6, 2, " -1.50"},
   };
   for (const Case& c : cases) EXPECT_EQ(format_fixed(c.v, c.width, c.decimals), c.shown) << c.v;
 }
