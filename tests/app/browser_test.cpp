@@ -71,9 +71,15 @@ TEST_F(Browser, FirstPageShowsBothDirectionsAndTheRateOfTheAverageDuration) {
   EXPECT_EQ(s.at(20, 80).ch, 0xBE);
   EXPECT_EQ(s.text(4, 4, 16), "Source to Target");
   EXPECT_EQ(s.text(4, 46, 16), "Target to Source");
-  for (auto [col, title] : {std::pair<int, const char*>{4, "Start"}, {14, "Finish"}, {24, "Secs"},
-                            {31, "E.T.R."}, {39, "Rec#"}, {46, "Start"}, {56, "Finish"},
-                            {66, "Secs"}, {73, "E.T.R."}})
+  for (auto [col, title] : {std::pair<int, const char*>{4, "Start"},
+                            {14, "Finish"},
+                            {24, "Secs"},
+                            {31, "E.T.R."},
+                            {39, "Rec#"},
+                            {46, "Start"},
+                            {56, "Finish"},
+                            {66, "Secs"},
+                            {73, "E.T.R."}})
     EXPECT_EQ(s.text(5, col, static_cast<int>(std::string(title).size())), title);
   // Row 2 of the list: sample 2.
   EXPECT_EQ(s.text(8, 3, 8), " 9:00:02");
@@ -115,7 +121,8 @@ TEST_F(Browser, KeysPageThroughTwentyFiveSamples) {
       {std::vector<int>(12, key::Down), 3, 11},
       {{key::Down, key::Down, key::Down, key::Down, key::Down, key::Down, key::Down, key::Down,
         key::Down, key::Down, key::Down, key::Up},
-       2, 10},
+       2,
+       10},
       {{key::PgDn}, 12, 1},
       {{key::Down, key::PgDn}, 12, 2},
       {{key::PgDn, key::PgDn}, 15, 1},
@@ -126,9 +133,10 @@ TEST_F(Browser, KeysPageThroughTwentyFiveSamples) {
       {{key::End}, 15, 11},
       {{key::End, key::Down}, 15, 11},
       {{key::End, key::PgUp}, 4, 11},
-      {{key::End, key::Up, key::Up, key::Up, key::Up, key::Up, key::Up, key::Up, key::Up,
-        key::Up, key::Up, key::Up},
-       14, 1},
+      {{key::End, key::Up, key::Up, key::Up, key::Up, key::Up, key::Up, key::Up, key::Up, key::Up,
+        key::Up, key::Up},
+       14,
+       1},
       {{key::PgDn, key::CtrlPgUp}, 1, 1},
       {{key::End, key::Home}, 1, 1},
       {{'x', key::Enter}, 1, 1},

@@ -14,8 +14,12 @@
 namespace kr::app {
 namespace {
 
-uint16_t date_word(int y, int m, int d) { return static_cast<uint16_t>((y - 1980) << 9 | m << 5 | d); }
-uint16_t time_word(int h, int m) { return static_cast<uint16_t>(h << 11 | m << 5); }
+uint16_t date_word(int y, int m, int d) {
+  return static_cast<uint16_t>((y - 1980) << 9 | m << 5 | d);
+}
+uint16_t time_word(int h, int m) {
+  return static_cast<uint16_t>(h << 11 | m << 5);
+}
 
 TEST(PickerRow, FieldsSitInTheirColumns) {
   struct Case {
@@ -25,12 +29,18 @@ TEST(PickerRow, FieldsSitInTheirColumns) {
     const char* attrs;  // at window column 49
   } cases[] = {
       {{"RUN1", "KRD", 1234, date_word(1995, 6, 7), time_word(12, 30), dosattr::read_only, ""},
-       " 6/07/95", "12:30pm", "R"},
+       " 6/07/95",
+       "12:30pm",
+       "R"},
       {{"R2", "krd", 5, date_word(2026, 11, 20), time_word(13, 5),
         dosattr::hidden | dosattr::read_only | dosattr::system, ""},
-       "11/20/26", " 1:05pm", "SRH"},
-      {{"R3", "KRD", 5, date_word(2005, 1, 2), time_word(0, 30), dosattr::archive, ""}, " 1/02/05",
-       " 0:30am", ""},
+       "11/20/26",
+       " 1:05pm",
+       "SRH"},
+      {{"R3", "KRD", 5, date_word(2005, 1, 2), time_word(0, 30), dosattr::archive, ""},
+       " 1/02/05",
+       " 0:30am",
+       ""},
   };
   for (const Case& c : cases) {
     const std::string row = list_row(c.e);  // from window column 3
@@ -39,8 +49,8 @@ TEST(PickerRow, FieldsSitInTheirColumns) {
     EXPECT_EQ(row.substr(46), c.attrs);
   }
   EXPECT_EQ(list_row(cases[0].e).substr(0, 25), "RUN1       KRD       1234");
-  const ListEntry dir{"\\averylongname", "", 0, date_word(2001, 2, 3), 0, dosattr::directory,
-                      "<SUB DIR>"};
+  const ListEntry dir{"\\averylongname",  "",         0, date_word(2001, 2, 3), 0,
+                      dosattr::directory, "<SUB DIR>"};
   EXPECT_EQ(list_row(dir).substr(0, 25), "\\averylon       <SUB DIR>");
 }
 
@@ -51,26 +61,27 @@ TEST(PickerScroll, ScrollitMovesTopAndCursorAsTheKeysSay) {
     int64_t new_top;
     int new_cursor;
   } cases[] = {
-      {12, 1, 5, key::Down, 1, 6},     // inside the window the bar moves
-      {12, 1, 10, key::Down, 2, 10},   // at the last row the list scrolls
-      {12, 3, 10, key::Down, 3, 10},   // and stops at the end
+      {12, 1, 5, key::Down, 1, 6},    // inside the window the bar moves
+      {12, 1, 10, key::Down, 2, 10},  // at the last row the list scrolls
+      {12, 3, 10, key::Down, 3, 10},  // and stops at the end
       {12, 2, 1, key::Up, 1, 1},
       {12, 1, 1, key::Up, 1, 1},
-      {12, 1, 4, key::PgDn, 3, 4},     // limited to count - rows + 1
-      {12, 3, 4, key::PgDn, 3, 10},    // already at the end: the bar goes to the last row
+      {12, 1, 4, key::PgDn, 3, 4},   // limited to count - rows + 1
+      {12, 3, 4, key::PgDn, 3, 10},  // already at the end: the bar goes to the last row
       {12, 3, 4, key::PgUp, 1, 4},
       {12, 1, 4, key::PgUp, 1, 1},
       {12, 1, 4, key::CtrlPgDn, 3, 10},
       {12, 3, 4, key::CtrlPgUp, 1, 1},
-      {5, 1, 2, key::PgDn, 1, 5},      // fewer than 10: the first page stays
+      {5, 1, 2, key::PgDn, 1, 5},  // fewer than 10: the first page stays
       {5, 1, 2, key::CtrlPgDn, 1, 5},
-      {5, 1, 9, 'x', 1, 5},            // a bar beyond the entries comes back to the last
+      {5, 1, 9, 'x', 1, 5},  // a bar beyond the entries comes back to the last
   };
   for (const Case& c : cases) {
     ScrollState s{.top = c.top, .cursor_row = c.cursor, .count = c.count};
     SCROLLIT(s, c.key);
     EXPECT_EQ(s.top, c.new_top) << c.count << " " << c.top << " " << c.cursor << " " << c.key;
-    EXPECT_EQ(s.cursor_row, c.new_cursor) << c.count << " " << c.top << " " << c.cursor << " " << c.key;
+    EXPECT_EQ(s.cursor_row, c.new_cursor)
+        << c.count << " " << c.top << " " << c.cursor << " " << c.key;
   }
 }
 
@@ -151,8 +162,11 @@ TEST_F(Picker, ListsParentSubdirectoriesAndResultsFilesOnly) {
   EXPECT_EQ(s.at(21, 67).ch, 0xBC);
   EXPECT_EQ(s.text(7, 17, 18), "Current directory:");
   EXPECT_EQ(s.text(7, 36, 30), pad("C:\\work\\sets", 30));
-  for (auto [col, title] : {std::pair<int, const char*>{18, "Filename"}, {34, "Size"},
-                            {45, "Date"}, {54, "Time"}, {62, "Attr"}})
+  for (auto [col, title] : {std::pair<int, const char*>{18, "Filename"},
+                            {34, "Size"},
+                            {45, "Date"},
+                            {54, "Time"},
+                            {62, "Attr"}})
     EXPECT_EQ(s.text(9, col, 4), std::string(title).substr(0, 4));
   EXPECT_EQ(name_at(s, 1), "\\..      ");
   EXPECT_EQ(size_at(s, 1), "<PRE DIR>");
@@ -210,9 +224,7 @@ TEST_F(Picker, EnterWalksIntoASubdirectoryAndBack) {
 TEST_F(Picker, ADirectoryThatCannotBeEnteredShowsTheErrorWindow) {
   Screen error, after;
   sort_by_name();
-  term.keys({key::Down}).then([this] {
-    std::filesystem::remove(path("work/sets/alpha"));
-  });
+  term.keys({key::Down}).then([this] { std::filesystem::remove(path("work/sets/alpha")); });
   term.keys({key::Enter});
   capture(error);
   term.keys({' '});
@@ -223,14 +235,15 @@ TEST_F(Picker, ADirectoryThatCannotBeEnteredShowsTheErrorWindow) {
   EXPECT_EQ(error.text(21, 15, 52), centred("Path Not Found - Press any key", 52));
   EXPECT_EQ(error.at(20, 14).ch, 0xDA);
   EXPECT_EQ(after.text(21, 15, 52), std::string(52, '\xCD'));  // the picker's frame again
-  EXPECT_EQ(name_at(after, 2), "\\alpha   ");                   // the list stays as it was
+  EXPECT_EQ(name_at(after, 2), "\\alpha   ");                  // the list stays as it was
   EXPECT_EQ(bar_row(after), 2);
   EXPECT_EQ(t().p.dos.current(), "C:\\work\\sets");
 }
 
 TEST_F(Picker, TwelveEntriesScroll) {
   std::filesystem::create_directory(path("work/many"));
-  for (int i = 1; i <= 11; ++i) write("work/many/F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".KRD", "x");
+  for (int i = 1; i <= 11; ++i)
+    write("work/many/F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".KRD", "x");
   ASSERT_TRUE(t().p.dos.change_dir("C:\\work\\many").ok());
   struct Case {
     std::vector<int> keys;

@@ -1,6 +1,7 @@
 #include "results/export.h"
 
 #include "platform/clock/calendar.h"
+#include "platform/terminal/keys.h"
 #include "results/browser.h"
 #include "shell/config_summary.h"
 #include "tester_fixture.h"
@@ -28,8 +29,9 @@ TEST(ExportLines, QuoteTimesAndRightAlignNumbersInSeven) {
   r.R_FINISH = clock_value_of(10, 15, 6);
   r.R_HOWLONG = 1;
   r.R_KBSEC = 12345.678;  // wider than 7: written in full
-  EXPECT_EQ(export_line(r, true),
-            "\"10:15:02\",\"10:15:04\",   2.31, 221.65,3,\"10:15:05\",\"10:15:06\",   1.00,12345.68");
+  EXPECT_EQ(
+      export_line(r, true),
+      "\"10:15:02\",\"10:15:04\",   2.31, 221.65,3,\"10:15:05\",\"10:15:06\",   1.00,12345.68");
 }
 
 TEST(ExportLines, HeaderCarriesTheSetupAndTheFourCommentLines) {
@@ -59,7 +61,9 @@ TEST(ExportLines, HeaderCarriesTheSetupAndTheFourCommentLines) {
   EXPECT_EQ(h[15], "\"Start\",\"Finish\",\"Secs\",\"ETR\",\"Record\"");
   std::vector<std::string> bi = export_header(c, 7, true);
   EXPECT_EQ(bi[13], "\"      Source to Target                             Target to Source\"");
-  EXPECT_EQ(bi[15], "\"Start\",\"Finish\",\"Secs\",\"ETR\",\"Record\",\"Start\",\"Finish\",\"Secs\",\"ETR\"");
+  EXPECT_EQ(
+      bi[15],
+      "\"Start\",\"Finish\",\"Secs\",\"ETR\",\"Record\",\"Start\",\"Finish\",\"Secs\",\"ETR\"");
 }
 
 class ExportFile : public TesterTest {
@@ -110,6 +114,50 @@ TEST_F(ExportFile, AveragesLeaveFailedLegsOut) {
   EXPECT_DOUBLE_EQ(a.w_etr, 1.0);
   EXPECT_EQ(a.r_secs, 0);
   EXPECT_EQ(a.r_etr, 0);
+}
+
+TEST_F(ExportFile, TheWindowNamesTheFilePrnAndAsksBeforeReplacingIt) {
+  add(sample(1, clock_value_of(9, 0), 0.5, 2.0));
+  add(sample(2, clock_value_of(9, 1), 0.25, 4.0));
+  Screen window;
+  term.then([&] { window = screen(); }).type("FILE").keys({key::Enter});
+  EXP_SELECT(t());
+  EXPECT_EQ(window.at(12, 21).ch, 0xC9);
+  EXPECT_EQ(window.at(12, 21).attr, 0x1F);
+  EXPECT_EQ(window.at(16, 61).ch, 0xBC);
+  EXPECT_EQ(window.text(13, 33, 18), "Export results as:");
+  EXPECT_EQ(window.text(14, 27, 30), pad("C:\\work\\", 30));
+  EXPECT_EQ(window.text(24, 2, 76), centred("Enter a filename and press [ENTER]", 76));
+  const std::string exported = read("work/FILE.PRN");
+  EXPECT_EQ(exported.substr(0, 20), "\"Source = \"\r\n\"Target");
+  // The progress window was the last thing shown: both records counted.
+  EXPECT_EQ(term.shown().text(13, 29, 18), "Converting record:");
+  EXPECT_EQ(term.shown().text(13, 47, 5), "    2");
+  EXPECT_EQ(text(24, 2, 76), centred("Make selection with cursor keys and press [ENTER]", 76));
+
+  write("work/FILE.PRN", "kept");
+  Screen asked, refused;
+  term.type("FILE.TXT").keys({key::Enter}).then([&] { asked = screen(); }).keys({'n'});
+  term.pause_ms(1).then([&] { refused = screen(); }).keys({key::Esc});
+  EXP_SELECT(t());
+  EXPECT_EQ(asked.text(14, 27, 30), pad("C:\\work\\FILE.PRN", 30));
+  EXPECT_EQ(asked.text(15, 24, 35), centred("File name exists! Overwrite? (Y/N)", 35));
+  EXPECT_EQ(refused.text(15, 24, 35), std::string(35, ' '));
+  EXPECT_EQ(refused.text(14, 27, 30), pad("C:\\work\\", 30));
+  EXPECT_EQ(read("work/FILE.PRN"), "kept");
+
+  term.type("FILE").keys({key::Enter, 'y'});
+  EXP_SELECT(t());
+  EXPECT_EQ(read("work/FILE.PRN"), exported);
+}
+
+TEST_F(ExportFile, ADirectoryThatIsNotThereIsRefusedWithABeep) {
+  Screen refused;
+  term.type("nodir\\X").keys({key::Enter}).then([&] { refused = screen(); }).keys({key::Esc});
+  EXP_SELECT(t());
+  EXPECT_EQ(refused.text(15, 24, 35), centred("Path Not Found", 35));
+  EXPECT_EQ(term.bells(), 1);
+  EXPECT_FALSE(exists("work/nodir"));
 }
 
 }  // namespace

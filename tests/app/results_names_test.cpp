@@ -18,6 +18,7 @@ TEST(SetNames, RulesLookAtTheFileNameAfterTheLastBackslashOnly) {
       {"C:\\home\\ann\\.kr\\RUN1", "C:\\home\\ann\\.kr\\RUN1.KRD", "C:\\home\\ann\\.kr\\RUN1.hdr",
        "RUN1.KRD"},
       {"C:RUN2.a.b", "C:RUN2.KRD", "C:RUN2.hdr", "RUN2.KRD"},
+      {"C:/V1.0/RUN3", "C:/V1.0/RUN3.KRD", "C:/V1.0/RUN3.hdr", "RUN3.KRD"},  // "/" separates too
   };
   for (const Case& c : cases) {
     std::string krd = with_extension(c.typed, "KRD");

@@ -154,8 +154,12 @@ TEST_F(SaveRetrieve, AFailedSaveKeepsTheStatusAndSaysWhy) {
     term.type(c.typed).keys({key::Enter}).then([&] { failed = screen(); }).keys({key::Esc});
     SAVE_SELECT(t());
     const std::string message = failed.text(14, 24, 35);
-    if (*c.message) EXPECT_EQ(message, centred(c.message, 35)) << c.typed;
+    if (*c.message) {
+      EXPECT_EQ(message, centred(c.message, 35)) << c.typed;
+    }
     EXPECT_NE(message, std::string(35, ' ')) << c.typed;
+    // The panel refreshed behind the window does not show through it.
+    EXPECT_EQ(failed.text(16, 22, 39), std::string(39, '\xCD')) << c.typed;
     EXPECT_EQ(term.bells(), &c - cases + 1);
     EXPECT_EQ(status_word(), "new") << c.typed;  // Exit still asks
     EXPECT_EQ(t().SNC.SAVED_AS, "New");
@@ -192,12 +196,18 @@ TEST_F(SaveRetrieve, RetrieveRestoresTheSetupAndThePanel) {
     int row, col;
     const char* text;
   } panel[] = {
-      {7, 46, "C:\\from\\"},       {8, 46, "NUL:                          "},
-      {10, 56, "    65536"},       {11, 56, "        3"},
-      {12, 62, "  2"},             {12, 66, "Minutes   "},
-      {13, 56, "Variable      "},  {14, 56, "Read Only "},
-      {15, 56, "Bi-Directional "}, {16, 52, "Off"},
-      {18, 52, "Off"},             {23, 13, "RUN1.KRD"},
+      {7, 46, "C:\\from\\"},
+      {8, 46, "NUL:                          "},
+      {10, 56, "    65536"},
+      {11, 56, "        3"},
+      {12, 62, "  2"},
+      {12, 66, "Minutes   "},
+      {13, 56, "Variable      "},
+      {14, 56, "Read Only "},
+      {15, 56, "Bi-Directional "},
+      {16, 52, "Off"},
+      {18, 52, "Off"},
+      {23, 13, "RUN1.KRD"},
       {23, 72, "12/20/26"},
   };
   for (const Cell& c : panel)
@@ -243,7 +253,9 @@ TEST_F(SaveRetrieve, RetrieveInstallsAllOrNothing) {
     term.type("BAD").keys({key::Enter}).then([&] { refused = screen(); }).keys({key::Esc});
     LOAD_SELECT(t());
     const std::string message = refused.text(15, 9, 30);
-    if (*c.message) EXPECT_EQ(message, centred(c.message, 30)) << c.what;
+    if (*c.message) {
+      EXPECT_EQ(message, centred(c.message, 30)) << c.what;
+    }
     EXPECT_NE(message, std::string(30, ' ')) << c.what;
     EXPECT_EQ(term.bells(), &c - cases + 1) << c.what;
     EXPECT_EQ(working_bytes(), before) << c.what;
