@@ -11,7 +11,7 @@ namespace kr::app {
 namespace {
 
 void show_at(Tester& t, int row, int col, std::string_view text) {
-  t.p.screen().put_chars(row, col, text);
+  t.p.screen().put_beneath(row, col, text);
 }
 
 // A shorter text must not leave the end of a longer one behind it.

@@ -4,7 +4,9 @@
 
 namespace kr::app {
 
-RecordFormat sno_format() { return RecordFormat{"SNO", sno_record_length, KeyDef{48, 2}, 0}; }
+RecordFormat sno_format() {
+  return RecordFormat{"SNO", sno_record_length, KeyDef{48, 2}, 0};
+}
 
 void encode(const SnoRecord& r, RecordFile& f) {
   std::vector<uint8_t>& b = f.buffer;

@@ -69,9 +69,9 @@ void show_retrieved(Tester& t) {
   SHOW_CONFIG(t);
   const SncRecord& c = t.SNC;
   Screen& s = t.p.screen();
-  if (c.READ_WRITE != 1) s.put_chars(8, 46, pad("NUL:", 30));
-  if (c.INTERVALS == 0) s.put_chars(12, 66, "Continuous ");
-  s.put_chars(13, 56, c.INTERVALS != 0 && c.RANDOMIZE != 0 ? "Variable      " : "Non-Variable  ");
+  if (c.READ_WRITE != 1) s.put_beneath(8, 46, pad("NUL:", 30));
+  if (c.INTERVALS == 0) s.put_beneath(12, 66, "Continuous ");
+  s.put_beneath(13, 56, c.INTERVALS != 0 && c.RANDOMIZE != 0 ? "Variable      " : "Non-Variable  ");
 }
 }  // namespace
 

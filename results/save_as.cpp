@@ -13,19 +13,9 @@ namespace {
 const SetWindowSpec save_window{
     {11, 21, 7, 42, attr::error_box}, "Save current results as:", 10, 4, 35};
 
-// UPDCONFIG refreshes the summary panel, part of which lies under the window: the window
-// stays on top. The status word and the name change only row 23, which it does not cover.
-void set_saved_status(Tester& t, const SetWindow& w, std::string_view status,
-                      std::string_view name) {
-  Screen& s = t.p.screen();
-  const Screen::Saved window = s.save(w.area());
-  UPDCONFIG(t, "save_select", status, name);
-  s.restore(window);
-}
-
 // Copies the working set to the set named f. The status word says "saved" only once the
 // results are copied, and goes back to what it was when the configuration's copy fails.
-FileStatus save(Tester& t, const SetWindow& w, const std::string& f) {
+FileStatus save(Tester& t, const std::string& f) {
   const Resolved data = t.p.dos.resolve(f, PathUse::create);
   if (!data.status.ok()) return data.status;
   const Resolved hdr = t.p.dos.resolve(companion(f, "hdr"), PathUse::create);
@@ -33,11 +23,11 @@ FileStatus save(Tester& t, const SetWindow& w, const std::string& f) {
   if (!t.results.copy_to(data.host)) return t.results.status();
   if (!read_config(t)) return t.config.status();
   const std::string old_status(t.SNC.RESULTS_NAME.clipped()), old_name(t.SNC.SAVED_AS.clipped());
-  set_saved_status(t, w, "saved", saved_as_name(f));
+  UPDCONFIG(t, "save_select", "saved", saved_as_name(f));
   t.config.close();
   if (!t.config.copy_to(hdr.host)) {
     const FileStatus failed = t.config.status();
-    set_saved_status(t, w, old_status, old_name);
+    UPDCONFIG(t, "save_select", old_status, old_name);
     return failed;
   }
   return FileStatus::success();
@@ -52,7 +42,7 @@ void SAVE_SELECT(Tester& t) {
     if (!has_base_name(f)) break;  // empty, or nothing in front of the dot
     if (OPENFAIL(t.p.dos, f) == 0 && !w.confirm_overwrite()) continue;
     w.message("");
-    const FileStatus s = save(t, w, f);
+    const FileStatus s = save(t, f);
     if (s.ok()) {
       CLRKEYS(t);
       break;

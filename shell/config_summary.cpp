@@ -10,7 +10,7 @@ namespace kr::app {
 
 namespace {
 void show_at(Tester& t, int row, int col, std::string_view text) {
-  t.p.screen().put_chars(row, col, text);
+  t.p.screen().put_beneath(row, col, text);
 }
 
 // A damaged configuration is kept for the user to look at, and work goes on with defaults.

@@ -58,7 +58,7 @@ void STATUS(Tester& t, std::string_view keyword) {
   else if (const char* text = prompt_text(keyword))
     t.g.prompt = text;
   t.p.screen().put_chars(prompt_row, 2, centred(t.g.prompt, 76));
-  if (t.g.info_line_on == 1) t.p.screen().put_chars(info_row, 1, info_line(t));
+  if (t.g.info_line_on == 1) t.p.screen().put_beneath(info_row, 1, info_line(t));
   t.p.screen().cursor.visible = false;
 }
 
@@ -72,10 +72,10 @@ std::string info_line(Tester& t) {
 void MEMCHECK(Tester& t) {
   if (t.g.info_line_on == 0) {
     t.g.info_line_on = 1;
-    t.p.screen().put_chars(info_row, 1, info_line(t));
+    t.p.screen().put_beneath(info_row, 1, info_line(t));
   } else {
     t.g.info_line_on = 0;
-    t.p.screen().put_chars(info_row, 1, std::string(80, ' '));
+    t.p.screen().put_beneath(info_row, 1, std::string(80, ' '));
   }
 }
 

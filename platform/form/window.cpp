@@ -18,6 +18,7 @@ Window::Window(Console& con, const WindowSpec& spec)
       under_(con.screen().save(Rect{spec.row, spec.col, spec.rows, spec.cols})),
       cursor_(con.screen().cursor) {
   Screen& s = con_.screen();
+  s.push_layer(&under_);
   Rect frame = frame_rect(spec_);
   s.box(frame, spec_.frame, spec_.attr);
   if (spec_.shadow) s.shadow(frame);
@@ -29,6 +30,7 @@ Window::~Window() {
 
 void Window::close() {
   if (!open_) return;
+  con_.screen().pop_layer(&under_);
   con_.screen().restore(under_);
   con_.screen().cursor = cursor_;
   open_ = false;

@@ -129,6 +129,22 @@ void Screen::restore(const Saved& s) {
       if (inside(y, x)) at(y, x) = s.cells[i];
 }
 
+void Screen::put_beneath(int row, int col, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int c = col + static_cast<int>(i);
+    if (!inside(row, c)) continue;
+    Cell* cell = &at(row, c);
+    for (Saved* layer : layers_) {
+      const Rect& r = layer->rect;
+      if (row >= r.row && row <= r.bottom() && c >= r.col && c <= r.right()) {
+        cell = &layer->cells[static_cast<size_t>((row - r.row) * r.cols + (c - r.col))];
+        break;
+      }
+    }
+    cell->ch = static_cast<uint8_t>(text[i]);
+  }
+}
+
 std::string centred(std::string_view text, int width) {
   std::string_view t = clip(left_justify(text));
   int lead = (width - static_cast<int>(t.size()) + 1) / 2;

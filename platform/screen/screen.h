@@ -77,12 +77,21 @@ class Screen {
   Saved save(const Rect& r) const;
   void restore(const Saved& s);
 
+  // Open windows, bottom first: each is what a window puts back when it closes.
+  void push_layer(Saved* under) { layers_.push_back(under); }
+  void pop_layer(const Saved* under) { std::erase(layers_, under); }
+  // Writes characters on the screen beneath every open window: a cell that a window covers
+  // changes in what that window puts back, so the main screen is right when it closes and
+  // the window stays whole while it is open.
+  void put_beneath(int row, int col, std::string_view text);
+
  private:
   static bool inside(int row, int col) {
     return row >= 1 && row <= rows && col >= 1 && col <= cols;
   }
   std::array<Cell, rows * cols> cells_;
   Cell spare_;  // what a write outside the screen lands on
+  std::vector<Saved*> layers_;
 };
 
 // text centred in width characters: leading and trailing blanks dropped, then

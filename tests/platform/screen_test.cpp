@@ -59,3 +59,32 @@ TEST(Centred, LeadingBlanksFollowTheRoundedHalf) {
 
 }  // namespace
 }  // namespace kr
+
+namespace kr {
+namespace {
+
+TEST(Screen, WritesBeneathOpenWindowsShowWhenTheyClose) {
+  Screen s;
+  s.put(5, 1, "..........", 0x30);
+  Screen::Saved lower = s.save(Rect{4, 3, 3, 4});
+  s.push_layer(&lower);
+  s.fill(Rect{4, 3, 3, 4}, 'L', 0x1F);
+  Screen::Saved upper = s.save(Rect{5, 5, 2, 4});
+  s.push_layer(&upper);
+  s.fill(Rect{5, 5, 2, 4}, 'U', 0x4F);
+
+  s.put_beneath(5, 1, "abcdefghij");
+  EXPECT_EQ(s.text(5, 1, 10), "abLLUUUUij");  // the windows stay whole
+  EXPECT_EQ(s.at(5, 1).attr, 0x30);
+
+  s.pop_layer(&upper);
+  s.restore(upper);
+  EXPECT_EQ(s.text(5, 1, 10), "abLLLLghij");
+  s.pop_layer(&lower);
+  s.restore(lower);
+  EXPECT_EQ(s.text(5, 1, 10), "abcdefghij");
+  EXPECT_EQ(s.at(5, 4).attr, 0x30);
+}
+
+}  // namespace
+}  // namespace kr
