@@ -7,9 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "config/config_record.h"
 #include "platform/clock/clock.h"
+#include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "platform/system/system.h"
+#include "platform/terminal/scripted_terminal.h"
+#include "results/browser.h"
+#include "run/do_it.h"
 #include "run/timed_copy.h"
+#include "shell/tester.h"
 #include "tests/share/rig.h"
 #include "tests/share/yardstick.h"
 
@@ -73,6 +80,50 @@ TEST_F(ShareTest, ReadWriteRateAgreesWithDdOnTheSameCopy) {
   RecordProperty("etr_kib_s", std::to_string(etr));
   RecordProperty("dd_kib_s", std::to_string(dd_rate));
   EXPECT_NEAR(etr / dd_rate, 1.0, 0.15) << "E.T.R. " << etr << " KiB/s, dd " << dd_rate << " KiB/s";
+}
+
+// The whole text run, as Run, Text makes it: five samples of 2048 Kb to the share, and the
+// average E.T.R. the browser shows for them (the load size over the mean duration).
+TEST_F(ShareTest, ATextRunToTheShareReportsWhatDdMeasures) {
+  const std::string home = rig->local_dir() + "/work";
+  std::filesystem::create_directories(home);
+  const std::string src = rig->local_dir() + "/" + load_name,
+                    target = rig->mount() + "/" + load_name;
+  ASSERT_TRUE(write_test_file(src, load_size));
+  std::vector<double> dd_s;
+  for (int i = 0; i < samples; ++i) {
+    std::filesystem::remove(target);
+    drop_cache(src);
+    dd_s.push_back(dd_time(src, target).wall_s);
+    ASSERT_GT(dd_s.back(), 0) << "dd failed";
+  }
+  std::filesystem::remove(target);
+
+  ScriptedTerminal term;
+  ExitList exits;
+  Console con(term, clock, exits);
+  FixedMemory mem(1ull << 30);
+  ScriptedRandom rng({0});
+  app::Tester t(app::Platform{con, *dos, mem, rng}, home);
+  ASSERT_TRUE(t.results.create());
+  ASSERT_TRUE(t.config.create());
+  app::set_defaults(t.SNC);
+  t.SNC.FS_NAME = load_name;
+  t.SNC.FS_SIZE = static_cast<int32_t>(load_size);
+  t.SNC.A_DRVPATH = "L:\\";
+  t.SNC.B_DRVPATH = "N:\\";
+  t.SNC.ITERATIONS = samples;
+  app::encode(t.SNC, t.config);
+  ASSERT_TRUE(t.config.add());
+  t.g.cur_read_write = 1;
+  term.pause_ms(1).keys({' '});  // typed at "Completed.  Press any key to continue..."
+  app::DO_IT(t);
+
+  ASSERT_EQ(t.results.records(), samples);
+  const app::Averages a = app::run_averages(t.results, static_cast<int32_t>(load_size));
+  const double dd_rate = kib_per_s(load_size, spread_of(dd_s).mean);
+  EXPECT_NEAR(a.w_etr / dd_rate, 1.0, 0.15) << "E.T.R. " << a.w_etr << " KiB/s, dd " << dd_rate;
+  EXPECT_FALSE(std::filesystem::exists(target)) << "the run's copy was left on the share";
 }
 
 TEST_F(ShareTest, ReadOnlyNeverReportsMoreThanTheLinkCarries) {
