@@ -1,16 +1,37 @@
 #!/usr/bin/env bash
-# Installs what the tests need when it is missing: libvterm (and pkg-config) from Debian.
+# Installs what the tests need when it is missing: libvterm (and pkg-config) from Debian,
+# and, for the network-share test (root only), openssh-server and sshfs. The share test
+# skips with its reason when those cannot be had; the others are required.
 set -euo pipefail
+SUDO=""
+[ "$(id -u)" = 0 ] || SUDO="sudo"
+updated=0
+install() {
+  if [ "$updated" = 0 ]; then $SUDO apt-get update -qq && updated=1; fi
+  $SUDO apt-get install -y -qq --no-install-recommends "$@"
+}
+
 need=()
 pkg-config --exists vterm 2>/dev/null || need+=(libvterm-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ ${#need[@]} -eq 0 ] && exit 0
-echo "Installing: ${need[*]}"
-SUDO=""
-[ "$(id -u)" = 0 ] || SUDO="sudo"
-if ! { $SUDO apt-get update -qq && $SUDO apt-get install -y -qq "${need[@]}"; } >/tmp/korvalen-deps.log 2>&1; then
-  echo "Could not install ${need[*]} (see /tmp/korvalen-deps.log)." >&2
-  echo "Install them with your package manager, then run 'make test' again." >&2
-  exit 1
+if [ ${#need[@]} -gt 0 ]; then
+  echo "Installing: ${need[*]}"
+  if ! install "${need[@]}" >/tmp/korvalen-deps.log 2>&1; then
+    echo "Could not install ${need[*]} (see /tmp/korvalen-deps.log)." >&2
+    echo "Install them with your package manager, then run 'make test' again." >&2
+    exit 1
+  fi
 fi
+
+if [ "$(id -u)" = 0 ]; then
+  share=()
+  command -v sshfs >/dev/null || share+=(sshfs)
+  [ -x /usr/sbin/sshd ] || share+=(openssh-server)
+  if [ ${#share[@]} -gt 0 ]; then
+    echo "Installing for the network-share test: ${share[*]}"
+    install "${share[@]}" >/tmp/korvalen-share-deps.log 2>&1 ||
+      echo "Could not install ${share[*]}; the share test will say so and skip." >&2
+  fi
+fi
+exit 0
