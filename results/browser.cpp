@@ -37,7 +37,7 @@ std::string row_text(const SnoRecord& r) {
 
 class Browser {
  public:
-  Browser(Tester& t) : t_(t), file_(t.results) {}
+  explicit Browser(RecordFile& results) : file_(results) {}
 
   void first_page() {
     rows_.clear();
@@ -104,7 +104,6 @@ class Browser {
   void push_back() { rows_.push_back({decode_sno(file_), file_.position()}); }
   void push_front() { rows_.push_front({decode_sno(file_), file_.position()}); }
 
-  Tester& t_;
   RecordFile& file_;
   std::deque<Row> rows_;
   int cursor_ = 1;
@@ -169,7 +168,7 @@ void LDVIEW(Tester& t) {
   STATUS(t, "ldview");
   read_config(t);
   draw_frame(w, run_averages(t.results, t.SNC.FS_SIZE));
-  Browser b(t);
+  Browser b(t.results);
   b.first_page();
   while (true) {
     b.draw(t.p.screen());
