@@ -68,7 +68,9 @@ void UPDCONFIG(Tester& t, std::string_view keyword, std::string_view value1,
   // The stored record is the truth: changes made to the buffer since are dropped.
   if (!read_config(t)) return;
   apply_update(t.SNC, t.g, keyword, value1, value2);
-  if (!write_config(t)) return;
+  // After a failed rewrite (reported by its stop box) the refresh reads the record back,
+  // so the buffer, the panel and the working copies show what is stored, not the lost change.
+  write_config(t);
   SHOW_CONFIG(t);
 }
 

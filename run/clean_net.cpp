@@ -10,7 +10,7 @@ void CLEAN_NET(Tester& t) {
   // Read Only writes to the null device: there is nothing at the To location to remove.
   if (t.g.cur_read_write == 0) return;
   const std::string target(t.g.target_file_name.clipped());
-  if (t.SNC.CACHE_HITS != 0 && t.g.cur_fill_cache == 1) {
+  if (t.SNC.CACHE_HITS > 0 && t.g.cur_fill_cache == 1) {
     // The numbered names come from the run's own target name, so a full stop elsewhere
     // in the path (N:\v1.1\) cannot make other names.
     const std::string base = base_name(target);

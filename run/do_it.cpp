@@ -12,8 +12,7 @@
 namespace kr::app {
 
 namespace {
-// The orderly exit's entry while a run is active: on every way out of the program the
-// records taken are written and the run's copies removed.
+// The orderly exit's entry while a run is active.
 constexpr const char* exit_action = "run";
 
 struct LegFigures {
@@ -31,6 +30,9 @@ struct Run {
 
   // One timed copy, shown in the run box once the copy is over.
   LegFigures leg(std::string_view marker, std::string_view from, std::string_view to) {
+    // The box and the prompt are on the terminal while the copy runs, which may be long;
+    // sent now, they stay outside the timed copy.
+    t.p.con.refresh();
     Leg leg = copier.copy(from, to);
     LegFigures f{leg.start, leg.finish, leg_seconds(leg), leg_etr(leg, t.SNC.FS_SIZE),
                  !leg.status.ok()};
@@ -69,12 +71,27 @@ void add_record(Tester& t, int32_t sample) {
   t.results.add();
 }
 
+// The orderly exit's part while a run is active: the records taken are written and
+// counted in the configuration, and the run's copies removed. A stop box can no longer be
+// answered here (the exit may come from one), so a failure is left as it is.
+void leave_run(Tester& t) {
+  t.results.flush();
+  const int64_t taken = t.results.records();
+  if (t.config.get(1)) {
+    SncRecord c = decode_snc(t.config);
+    c.ACT_ITERS = static_cast<int32_t>(taken);
+    encode(c, t.config);
+    t.config.put();
+  }
+  CLEAN_NET(t);
+}
+
 void end_of_run(Tester& t) {
   t.results.flush();
   t.results.set_buffered(false);
   CLEAN_NET(t);
-  t.p.exits().remove(exit_action);
   UPDCONFIG(t, "short_stop", t.results.records());
+  t.p.exits().remove(exit_action);
   t.p.con.tone(250, 75);
   STATUS(t, "end_do_it");
   t.p.con.get_key();
@@ -92,10 +109,7 @@ void DO_IT(Tester& t) {
   const std::string name(t.SNC.FS_NAME.clipped());
   t.g.work_file_name = from + name;
   t.g.target_file_name = to + name;
-  t.p.exits().add(exit_action, [&t] {
-    t.results.flush();
-    CLEAN_NET(t);
-  });
+  t.p.exits().add(exit_action, [&t] { leave_run(t); });
 
   if (t.g.start_time != 0)
     wait_for_start(t);
@@ -111,8 +125,10 @@ void DO_IT(Tester& t) {
   std::string outbound = t.g.cur_read_write == 1 ? to + name : to;
   const std::string back = t.g.cur_read_write == 1 ? from + name : from;
   const std::string base = base_name(outbound);
-  // Multi-File names need a file to name; the null device has none.
-  const bool multi_file = t.g.cur_fill_cache == 1 && !Dos::is_null_device(outbound);
+  // Multi-File names need a file to name (the null device has none) and a count of names;
+  // without one the run copies to the load file's name, which is what CLEAN_NET removes.
+  const bool multi_file =
+      t.g.cur_fill_cache == 1 && t.SNC.CACHE_HITS > 0 && !Dos::is_null_device(outbound);
 
   UPDCONFIG(t, "do header", t.p.clock().today());
   t.SNO = SnoRecord{};

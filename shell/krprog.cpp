@@ -62,12 +62,16 @@ bool prepare_run(Tester& t) {
       ERR_SCR(t, 110);
       return false;
     }
-    std::string target =
-        std::string(t.SNC.A_DRVPATH.clipped()) + std::string(t.SNC.FS_NAME.clipped());
-    FileStatus copied = t.p.dos.copy_file(t.g.work_file_name.clipped(), target);
-    if (!copied.ok()) {
-      t.p.con.stop_box(copied.text);
-      return false;
+    // A load file refused for lack of room is not there to copy; the rule check below
+    // says why (code 90) instead of a stop box about a missing file.
+    if (t.g.work_short == 0) {
+      std::string target =
+          std::string(t.SNC.A_DRVPATH.clipped()) + std::string(t.SNC.FS_NAME.clipped());
+      FileStatus copied = t.p.dos.copy_file(t.g.work_file_name.clipped(), target);
+      if (!copied.ok()) {
+        t.p.con.stop_box(copied.text);
+        return false;
+      }
     }
   }
   if (!(t.SNC.B_DRVPATH == "NUL") &&

@@ -38,18 +38,9 @@ std::optional<int> Console::next_key(int timeout_ms) {
 }
 
 bool Console::key_waiting() {
-  while (pending_.empty()) {
-    refresh();
-    std::optional<int> k = term_.read_key(0);
-    if (!k) return false;
-    if (*k == key::Hangup) exits_.quit(1);
-    if (*k == key::CtrlBreak) {
-      stop_box("Ctrl-Break");
-      continue;
-    }
-    pending_.push_back(*k);
-  }
-  return true;
+  if (pending_.empty())
+    if (std::optional<int> k = next_key(0)) pending_.push_back(*k);
+  return !pending_.empty();
 }
 
 int Console::get_key() {

@@ -1,6 +1,8 @@
 // Free space available to the user, in 64 bits, of the file system a location lies on.
 #include <sys/statvfs.h>
 
+#include <limits>
+
 #include "platform/dos/dos.h"
 #include "platform/dos/host_fs.h"
 
@@ -12,7 +14,12 @@ std::optional<uint64_t> available_bytes(const std::string& host) {
   struct statvfs vfs {};
   if (::statvfs(host.c_str(), &vfs) != 0) return std::nullopt;
   const uint64_t unit = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
-  return static_cast<uint64_t>(vfs.f_bavail) * unit;
+  const uint64_t blocks = vfs.f_bavail;
+  // Some network and FUSE file systems report "unlimited" as the largest count there is:
+  // that must read as plenty, not wrap round to a full disk.
+  if (unit != 0 && blocks > std::numeric_limits<uint64_t>::max() / unit)
+    return std::numeric_limits<uint64_t>::max();
+  return blocks * unit;
 }
 
 }  // namespace

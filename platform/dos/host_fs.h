@@ -60,7 +60,8 @@ struct Resolution {
 Resolution resolve_path(const Dos& dos, std::string_view dos_path, PathUse use);
 
 // The DOS number for a failed open, stat, unlink or chdir; missing_code is what ENOENT
-// means for the caller (2 for the file itself, 3 for a directory).
+// means for the caller (2 for the file itself, 3 for a directory). Other errors read as a
+// refusal (5).
 FileStatus status_of_errno(int error, int missing_code);
 
 }  // namespace kr::dos_detail

@@ -10,6 +10,8 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_fs.h"
+#include "platform/records/os_error.h"
+#include "platform/text/fixed_string.h"
 
 namespace kr {
 
@@ -65,6 +67,8 @@ Resolved Dos::resolve(std::string_view dos_path, PathUse use) const {
 }
 
 FileStatus Dos::change_dir(std::string_view dos_path) {
+  // An empty location names no directory (a blank From or To is not the current one).
+  if (clip(dos_path).empty()) return FileStatus::of(err::path_not_found);
   const dos_detail::Resolution r = dos_detail::resolve_path(*this, dos_path, PathUse::directory);
   if (!r.status.ok()) return r.status;
   if (r.null_device) return FileStatus::of(err::path_not_found);
@@ -188,26 +192,7 @@ Resolution resolve_path(const Dos& dos, std::string_view dos_path, PathUse use) 
 }
 
 FileStatus status_of_errno(int error, int missing_code) {
-  switch (error) {
-    case 0:
-      return FileStatus::success();
-    case ENOENT:
-      return FileStatus::of(missing_code);
-    case ENOTDIR:
-    case ELOOP:
-      return FileStatus::of(err::path_not_found);
-    case EMFILE:
-    case ENFILE:
-      return FileStatus::of(err::too_many_open);
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return FileStatus::of(err::disk_full);
-    case ENAMETOOLONG:
-      return FileStatus::of(err::path_too_long);
-    default:  // EACCES, EPERM, EISDIR, EROFS, EBUSY, ...
-      return FileStatus::of(err::access_denied);
-  }
+  return FileStatus::of(records::dos_number(error, missing_code, err::access_denied));
 }
 
 }  // namespace dos_detail

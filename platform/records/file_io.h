@@ -43,11 +43,10 @@ class Fd {
 ssize_t read_at(int fd, uint8_t* p, size_t n, off_t off);
 // Writes all n bytes at off; false with errno on failure (ENOSPC for a write that stalls).
 bool write_at(int fd, const uint8_t* p, size_t n, off_t off);
-// The file's length, -1 with errno on failure.
-off_t file_length(int fd);
 
-// Replaces `to` by a byte copy of `from`. A copy onto the same file (device and inode)
-// does nothing.
+// Replaces `to` (a file or a device) by a byte copy of the file `from`, read and written in
+// 30,000-byte blocks. A copy onto the same file (device and inode, under any name) does
+// nothing and never truncates it. A failed copy leaves the partial target behind.
 FileStatus copy_file(const std::string& from, const std::string& to);
 
 }  // namespace kr::records

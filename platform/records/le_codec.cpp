@@ -7,15 +7,20 @@
 namespace kr::le {
 namespace {
 
+// Whether byte i of a field at off lies in the buffer (off + i may not wrap around).
+bool inside(const std::vector<uint8_t>& b, size_t off, size_t i) {
+  return off < b.size() && i < b.size() - off;
+}
+
 void put_bytes(std::vector<uint8_t>& b, size_t off, uint64_t v, size_t width) {
   for (size_t i = 0; i < width; ++i)
-    if (off + i < b.size()) b[off + i] = static_cast<uint8_t>(v >> (8 * i));
+    if (inside(b, off, i)) b[off + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 uint64_t get_bytes(const std::vector<uint8_t>& b, size_t off, size_t width) {
   uint64_t v = 0;
   for (size_t i = 0; i < width; ++i)
-    if (off + i < b.size()) v |= static_cast<uint64_t>(b[off + i]) << (8 * i);
+    if (inside(b, off, i)) v |= static_cast<uint64_t>(b[off + i]) << (8 * i);
   return v;
 }
 
@@ -36,7 +41,7 @@ void put_f64(std::vector<uint8_t>& b, size_t off, double v) {
 
 void put_text(std::vector<uint8_t>& b, size_t off, size_t width, std::string_view s) {
   for (size_t i = 0; i < width; ++i)
-    if (off + i < b.size()) b[off + i] = i < s.size() ? static_cast<uint8_t>(s[i]) : ' ';
+    if (inside(b, off, i)) b[off + i] = i < s.size() ? static_cast<uint8_t>(s[i]) : ' ';
 }
 
 int16_t i16(const std::vector<uint8_t>& b, size_t off) {
@@ -55,7 +60,7 @@ double f64(const std::vector<uint8_t>& b, size_t off) {
 std::string text(const std::vector<uint8_t>& b, size_t off, size_t width) {
   std::string s(width, ' ');
   for (size_t i = 0; i < width; ++i)
-    if (off + i < b.size()) s[i] = static_cast<char>(b[off + i]);
+    if (inside(b, off, i)) s[i] = static_cast<char>(b[off + i]);
   return s;
 }
 

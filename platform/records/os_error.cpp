@@ -16,11 +16,12 @@ bool parent_is_directory(const std::string& path) {
 
 }  // namespace
 
-int dos_code(int errnum, const std::string& path, Io io) {
+int dos_number(int errnum, int missing, int other) {
   switch (errnum) {
+    case 0:
+      return err::ok;
     case ENOENT:
-      if (io == Io::open && parent_is_directory(path)) return err::file_not_found;
-      return err::path_not_found;
+      return missing;
     case ENOTDIR:
     case ELOOP:
       return err::path_not_found;
@@ -28,9 +29,8 @@ int dos_code(int errnum, const std::string& path, Io io) {
     case EPERM:
     case EISDIR:
     case EBADF:
-      return err::access_denied;
     case EROFS:
-      return 19;  // Disk Write Protected
+      return err::access_denied;
     case EMFILE:
     case ENFILE:
       return err::too_many_open;
@@ -41,8 +41,16 @@ int dos_code(int errnum, const std::string& path, Io io) {
     case EFBIG:
       return err::disk_full;
     default:
-      return io == Io::read || io == Io::open ? 30 : 29;  // Read Fault, Write Fault
+      return other;
   }
+}
+
+int dos_code(int errnum, const std::string& path, Io io) {
+  const bool opening = io == Io::open;
+  const int missing =
+      opening && parent_is_directory(path) ? err::file_not_found : err::path_not_found;
+  return dos_number(errnum, missing,
+                    opening || io == Io::read ? err::read_fault : err::write_fault);
 }
 
 FileStatus os_status(int errnum, const std::string& path, Io io) {

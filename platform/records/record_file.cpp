@@ -109,7 +109,7 @@ FileStatus RecordFile::Impl::read(int64_t recno, std::vector<uint8_t>& buf, std:
     ssize_t got = records::read_at(s.data.get(), rec.data(), len,
                                    records::slot_offset(recno, fmt.record_length));
     if (got < 0) return records::os_status(errno, path, records::Io::read);
-    if (static_cast<size_t>(got) != len) return FileStatus::of(30);
+    if (static_cast<size_t>(got) != len) return FileStatus::of(err::read_fault);
     // A memo beyond the end of the memo file, or in a missing one, is blank.
     if (mlen > 0 && s.memo_state == Memo::valid) {
       got = records::read_at(s.memo.get(), reinterpret_cast<uint8_t*>(text.data()), mlen,

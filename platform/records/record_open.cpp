@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include "platform/records/crc32.h"
 #include "platform/records/os_error.h"
@@ -29,6 +30,7 @@ constexpr const char* other_length = "Bad Record Size";
 constexpr const char* other_layout = "Bad File Layout";
 constexpr const char* bad_key_file = "Invalid Key File";
 constexpr const char* bad_memo_file = "Invalid Memo File";
+constexpr const char* too_long = "File Too Long";
 
 constexpr int open_flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
@@ -90,7 +92,7 @@ const char* RecordFile::Impl::format_problem() const {
   bool ok = !fmt.type.empty() && fmt.type.size() <= 8 && fmt.record_length > 0 &&
             fmt.record_length <= most && fmt.memo_length <= most;
   if (ok && fmt.key)
-    ok = (fmt.key->width == 2 || fmt.key->width == 4) &&
+    ok = (fmt.key->width == 2 || fmt.key->width == 4) && fmt.key->width <= fmt.record_length &&
          fmt.key->offset <= fmt.record_length - fmt.key->width;
   return ok ? "" : other_layout;
 }
@@ -127,6 +129,11 @@ FileStatus RecordFile::Impl::open_files() {
   const int64_t len = fmt.record_length;
   s.data_length = st.st_size;
   s.disk_count = (s.data_length - static_cast<int64_t>(records::header_length)) / len;
+  // Record numbers are 32-bit on disk (key entries) and in memory: no file of ours is longer.
+  if (s.disk_count > std::numeric_limits<int32_t>::max()) {
+    s = State{};
+    return bad(too_long);
+  }
   s.read_only = read_only;
   s.data = std::move(data);
 
@@ -145,7 +152,7 @@ FileStatus RecordFile::Impl::open_files() {
                                      records::slot_offset(first, fmt.record_length));
       if (got < 0 || static_cast<size_t>(got) != bytes) {
         s = State{};
-        return FileStatus::of(30);
+        return FileStatus::of(err::read_fault);
       }
       for (int64_t i = 0; i < count; ++i)
         keys.push_back(records::key_value(chunk.data() + i * len, *fmt.key));

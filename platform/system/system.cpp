@@ -1,10 +1,12 @@
 #include "platform/system/system.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +28,9 @@ uint64_t mem_available() {
       return kb * 1024;
     }
   }
-  return UINT64_MAX;
+  // A kernel without MemAvailable: the free pages are the nearest figure it has.
+  const long pages = sysconf(_SC_AVPHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  return pages > 0 && page > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page) : 0;
 }
 
 uint64_t address_space_headroom() {
@@ -39,21 +43,20 @@ uint64_t address_space_headroom() {
   return lim.rlim_cur > used ? lim.rlim_cur - used : 0;
 }
 
-bool executable_file(const std::string& p) {
+bool regular_file(const std::string& p) {
   struct stat st {};
   return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 }  // namespace
 
 uint64_t SystemMemory::free_bytes() {
-  uint64_t a = mem_available(), b = address_space_headroom();
-  uint64_t m = a < b ? a : b;
-  return m == UINT64_MAX ? 0 : m;
+  return std::min(mem_available(), address_space_headroom());
 }
 
 SystemRandom::SystemRandom() : gen_(std::random_device{}()) {}
 
 int SystemRandom::between(int lo, int hi) {
+  if (hi <= lo) return lo;  // an empty range would be undefined for the distribution
   return std::uniform_int_distribution<int>(lo, hi)(gen_);
 }
 
@@ -63,14 +66,14 @@ int ScriptedRandom::between(int lo, int hi) {
 }
 
 std::string find_command(const std::string& name) {
-  if (name.find('/') != std::string::npos) return executable_file(name) ? name : "";
-  if (executable_file(name)) return "./" + name;
+  if (name.find('/') != std::string::npos) return regular_file(name) ? name : "";
+  if (regular_file(name)) return "./" + name;
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path ? path : "");
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
     std::string p = (dir.empty() ? "." : dir) + "/" + name;
-    if (executable_file(p)) return p;
+    if (regular_file(p)) return p;
   }
   return {};
 }
@@ -80,19 +83,32 @@ int run_program(Terminal& term, const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // A failed exec is told through a pipe that a successful one closes, so a program that
+  // cannot be started is not mistaken for one that ended with status 127.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
   term.suspend();
-  pid_t pid = fork();
+  const pid_t pid = ::fork();
   if (pid == 0) {
-    execvp(args[0], args.data());
-    _exit(127);
+    ::execvp(args[0], args.data());
+    const char failed = 1;
+    (void)!::write(report[1], &failed, 1);
+    ::_exit(127);
   }
+  ::close(report[1]);
   int status = -1;
   if (pid > 0) {
+    char failed = 0;
+    ssize_t n;
+    do n = ::read(report[0], &failed, 1);
+    while (n < 0 && errno == EINTR);
     int ws = 0;
-    while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-    }
-    status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+    pid_t w;
+    do w = ::waitpid(pid, &ws, 0);
+    while (w < 0 && errno == EINTR);
+    if (n == 0 && w == pid && WIFEXITED(ws)) status = WEXITSTATUS(ws);
   }
+  ::close(report[0]);
   term.resume();
   return status;
 }

@@ -67,6 +67,13 @@ bool first_continuation(uint8_t lead, uint8_t b) {
   return b >= 0x80 && b <= 0xBF;
 }
 
+// rxvt's Shift with a numbered key ends in '$', which is no final byte elsewhere: it ends a
+// sequence of digits only.
+bool rxvt_shift(std::string_view held, uint8_t b) {
+  return b == '$' && held.size() > 2 &&
+         held.find_first_not_of("0123456789", 2) == std::string_view::npos;
+}
+
 // The keys whose sequence ends in a letter, after CSI or SS3 alike.
 int cursor_key(uint8_t final) {
   constexpr std::pair<char, int> keys[] = {
@@ -91,6 +98,27 @@ int esc_delay_ms(const char* env_value) {
 }
 
 KeyDecoder::KeyDecoder(int esc_delay_ms, bool utf8) : delay_ms_(esc_delay_ms), utf8_(utf8) {}
+
+void KeyDecoder::define(std::string_view bytes, int key) {
+  if (bytes.size() < 3 || bytes[0] != '\x1b' || (bytes[1] != '[' && bytes[1] != 'O')) return;
+  for (auto& [seq, k] : defined_)
+    if (seq == bytes) {
+      k = key;
+      return;
+    }
+  defined_.emplace_back(bytes, key);
+}
+
+bool KeyDecoder::defined(uint8_t final) {
+  for (const auto& [seq, k] : defined_) {
+    if (seq.size() == held_.size() + 1 && seq.starts_with(held_) &&
+        static_cast<uint8_t>(seq.back()) == final) {
+      emit(k);
+      return true;
+    }
+  }
+  return false;
+}
 
 void KeyDecoder::feed(std::string_view bytes, int64_t now_ms) {
   tick(now_ms);
@@ -176,20 +204,21 @@ void KeyDecoder::byte(uint8_t b, int64_t now_ms) {
       return restart(b, now_ms);
     case State::csi:
       if (b == '[' && held_.size() == 2) return hold(State::csi_bracket, b, now_ms);
-      if (final_byte(b)) {
-        end_csi(b);
+      if (final_byte(b) || rxvt_shift(held_, b)) {
+        if (!defined(b)) end_csi(b);
         return finish();
       }
       if (!parameter_byte(b) && !intermediate_byte(b)) return restart(b, now_ms);
       if (held_.size() >= longest_sequence) return hold(State::skip, b, now_ms);
       return hold(State::csi, b, now_ms);
     case State::csi_bracket:  // the Linux console's F1 to F5: Esc [ [ A to E
+      if (defined(b)) return finish();
       if (b >= 'A' && b <= 'E') emit(key::fn(b - 'A' + 1));
       if (b < 0x20 || b >= 0x7F) return restart(b, now_ms);
       return finish();
     case State::ss3:
       if (final_byte(b)) {
-        end_ss3(b);
+        if (!defined(b)) end_ss3(b);
         return finish();
       }
       if (!parameter_byte(b)) return restart(b, now_ms);
@@ -236,6 +265,9 @@ void KeyDecoder::end_csi(uint8_t final) {
   bool ctrl = modifiers >= 1 && ((modifiers - 1) & 4) != 0;
   if (final == 'u') return modified(n[0], modifiers);
   if (final == 'Z') return emit(key::BackTab);
+  // rxvt ends a numbered key with its modifiers instead of '~': '$' Shift, '^' Ctrl, '@' both.
+  if (final == '^' || final == '@') ctrl = true;
+  if (final == '^' || final == '@' || final == '$') final = '~';
   if (final != '~') {
     if (int k = cursor_key(final)) emit(k);  // modifiers on these keys do not matter
     return;

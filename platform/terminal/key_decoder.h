@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kr {
 
@@ -20,6 +22,10 @@ class KeyDecoder {
   // utf8: the terminal sends characters as UTF-8 (otherwise a byte with the eighth bit set
   // is Alt with the key of the low seven bits).
   explicit KeyDecoder(int esc_delay_ms = 25, bool utf8 = true);
+
+  // A sequence that the terminal's own description (terminfo) gives for a key. It wins over
+  // the forms built in; only sequences that begin Esc [ or Esc O are taken.
+  void define(std::string_view bytes, int key);
 
   // Bytes that arrived at now_ms (any monotonic milliseconds).
   void feed(std::string_view bytes, int64_t now_ms);
@@ -47,6 +53,8 @@ class KeyDecoder {
   // Abandons the held bytes and, if b cannot belong to them, decodes b afresh.
   void restart(uint8_t b, int64_t now_ms);
   void hold(State s, uint8_t b, int64_t now_ms);
+  // Emits the key of a defined sequence that final completes; false when there is none.
+  bool defined(uint8_t final);
   void end_csi(uint8_t final);
   void end_ss3(uint8_t final);
   void end_utf8();
@@ -60,6 +68,7 @@ class KeyDecoder {
   int64_t held_at_ = 0;
   int utf8_left_ = 0;
   std::deque<int> keys_;
+  std::vector<std::pair<std::string, int>> defined_;
 };
 
 }  // namespace kr

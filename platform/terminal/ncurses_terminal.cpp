@@ -20,6 +20,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/terminal/ansi_colour.h"
 #include "platform/terminal/cp437.h"
@@ -41,6 +42,13 @@ extern "C" void note_signal(int sig) {
     (void)n;  // a full pipe already holds a note of this signal
   }
   errno = saved;
+}
+
+void set_handler(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, old);
 }
 
 int64_t now_ms() {
@@ -67,6 +75,7 @@ NcursesTerminal::NcursesTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw std::runtime_error("the program needs a terminal on its input and output");
   take_terminal();
+  learn_key_sequences();
   if (pipe2(signal_pipe_.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
     std::string why = std::strerror(errno);
     endwin();
@@ -112,13 +121,30 @@ void NcursesTerminal::take_terminal() {
   getmaxyx(stdscr, rows_, cols_);
 }
 
+// The sequences the terminal's description gives for the keys with codes, extended names
+// (kPRV5, kNXT5, kpADD) included; the decoder knows xterm's forms for whatever it lacks.
+void NcursesTerminal::learn_key_sequences() {
+  constexpr std::pair<const char*, int> caps[] = {
+      {"kcuu1", key::Up},     {"kcud1", key::Down},     {"kcub1", key::Left},
+      {"kcuf1", key::Right},  {"khome", key::Home},     {"kend", key::End},
+      {"kich1", key::Ins},    {"kdch1", key::Del},      {"kpp", key::PgUp},
+      {"knp", key::PgDn},     {"kPRV5", key::CtrlPgUp}, {"kNXT5", key::CtrlPgDn},
+      {"kcbt", key::BackTab}, {"kent", key::Enter},     {"kpADD", key::KeypadPlus},
+      {"kf1", key::F1},       {"kf2", key::F2},         {"kf3", key::F3},
+      {"kf4", key::F4},       {"kf5", key::F5},         {"kf6", key::F6},
+      {"kf7", key::F7},       {"kf8", key::F8},         {"kf9", key::F9},
+      {"kf10", key::F10},
+  };
+  for (const auto& [name, k] : caps) {
+    const char* seq = tigetstr(name);
+    if (seq != nullptr && seq != reinterpret_cast<const char*>(-1)) decoder_.define(seq, k);
+  }
+}
+
 void NcursesTerminal::install_signal_handlers() {
   signal_write_fd = signal_pipe_[1];
-  struct sigaction sa {};
-  sa.sa_handler = note_signal;
-  sigemptyset(&sa.sa_mask);
   for (size_t i = 0; i < handled_signals.size(); ++i)
-    sigaction(handled_signals[i], &sa, &old_actions_[i]);
+    set_handler(handled_signals[i], note_signal, &old_actions_[i]);
 }
 
 void NcursesTerminal::restore_signal_handlers() {
@@ -366,11 +392,8 @@ std::optional<int> NcursesTerminal::take_key() {
 void NcursesTerminal::suspend_self() {
   if (!active_ || suspended_) return;
   endwin();
-  struct sigaction dfl {
-  }, ours{};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(SIGTSTP, &dfl, &ours);
+  struct sigaction ours {};
+  set_handler(SIGTSTP, SIG_DFL, &ours);
   raise(SIGTSTP);  // stops here until the shell continues the program
   sigaction(SIGTSTP, &ours, nullptr);
   update_size();
@@ -386,19 +409,13 @@ void NcursesTerminal::suspend() {
   endwin();
   suspended_ = true;
   // Ctrl-Z now stops the other program and this one together, as a shell expects.
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(SIGTSTP, &dfl, nullptr);
+  set_handler(SIGTSTP, SIG_DFL);
 }
 
 void NcursesTerminal::resume() {
   if (!active_ || !suspended_) return;
   suspended_ = false;
-  struct sigaction sa {};
-  sa.sa_handler = note_signal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTSTP, &sa, nullptr);
+  set_handler(SIGTSTP, note_signal);
   // A Ctrl-C meanwhile was the other program's; a hang-up still counts, and the size is
   // read afresh below.
   unsigned char sigs[64];

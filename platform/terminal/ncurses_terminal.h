@@ -42,6 +42,7 @@ class NcursesTerminal final : public Terminal {
   enum class Colours { none, eight, sixteen };
 
   void take_terminal();
+  void learn_key_sequences();
   void install_signal_handlers();
   void restore_signal_handlers();
   void wait_for_size();

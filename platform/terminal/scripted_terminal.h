@@ -40,6 +40,7 @@ class ScriptedTerminal final : public Terminal {
   const Screen& shown() const { return shown_; }
   int bells() const { return bells_; }
   int suspends() const { return suspends_; }
+  int resumes() const { return resumes_; }
 
  private:
   struct Pause {

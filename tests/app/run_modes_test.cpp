@@ -48,6 +48,10 @@ TEST_F(RunModes, EveryModeCopiesWhereItShouldAndLeavesNothingBehind) {
         {src, "N:\\}@1kb.1"},
         {src, "N:\\}@1kb.2"}},
        ">>>"},
+      {"multi-file without a count of names",
+       {.fill_cache = 1, .iterations = 2, .to = "N:\\"},
+       {{src, "N:\\}@1kb.llf"}, {src, "N:\\}@1kb.llf"}},
+       ">>>"},
   };
   for (const ModeCase& c : cases) {
     configure(c.setup);
@@ -77,7 +81,7 @@ TEST_F(RunModes, EveryModeCopiesWhereItShouldAndLeavesNothingBehind) {
     EXPECT_EQ(seen.samples, std::string(10, ' ') + std::to_string(c.setup.iterations));
     EXPECT_EQ(seen.prompt, centred("Completed.  Press any key to continue...", 76));
     // The copies were really made, and every one is gone at the end.
-    if (c.setup.fill_cache) {
+    if (c.setup.cache_hits) {
       EXPECT_EQ(to_during.back(), (std::vector<std::string>{"}@1kb.1", "}@1kb.2", "}@1kb.3"}));
     }
     EXPECT_TRUE(files_in("to").empty()) << c.what;
@@ -104,6 +108,21 @@ TEST_F(RunModes, MultiFileNamesComeFromTheTargetNameNotTheFirstFullStopOfThePath
   EXPECT_TRUE(files_in("v1.1").empty());
   EXPECT_EQ(read("v1.2"), "not the run's");
   EXPECT_EQ(read("v1.3"), "not the run's");
+}
+
+TEST_F(RunModes, WhileACopyRunsTheTerminalShowsTheBoxAndTheRunningPrompt) {
+  configure({.direct = 1, .iterations = 2, .intervals = 10});
+  std::vector<std::string> shown;  // prompt, label, marker and samples at each copy
+  copier->before = [&](size_t) {
+    const Screen& s = term.shown();  // what the user sees, not only the cell buffer
+    shown.push_back(s.text(24, 2, 76) + "|" + s.text(13, 23, 6) + "|" + s.text(13, 30, 3) + "|" +
+                    s.text(18, 33, 7));
+  };
+  end_key();
+  DO_IT(t());
+  const std::string running = centred("Running ... press [ESC] to abort.", 76) + "|Source|";
+  EXPECT_EQ(shown, (std::vector<std::string>{running + "   |       ", running + ">>>|      1",
+                                             running + "<<<|      1", running + ">>>|      2"}));
 }
 
 TEST_F(RunModes, NoSamplesEndsAtOnce) {

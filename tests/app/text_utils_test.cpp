@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "tests/app/tester_fixture.h"
+
 namespace kr::app {
 namespace {
 
@@ -35,6 +39,26 @@ TEST(TextUtils, FileAndDirectoryPartOfAPath) {
   EXPECT_EQ(file_part("C:RUN1"), "RUN1");
   EXPECT_EQ(file_part("RUN1"), "RUN1");
   EXPECT_EQ(dir_part("RUN1"), "");
+}
+
+// Open descriptors of the test process, to see that a test leaves none behind.
+int open_files() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+class OpenFail : public test::TesterTest {};
+
+TEST_F(OpenFail, OnlyAPlainFileThatOpensIsThere) {
+  write("work/here.txt", "x");
+  std::filesystem::create_directory(path("work/dir"));
+  const int before = open_files();
+  EXPECT_EQ(OPENFAIL(t().p.dos, "missing.txt"), 1);
+  EXPECT_EQ(OPENFAIL(t().p.dos, "here.txt    "), 0);  // trailing blanks of a field
+  EXPECT_EQ(OPENFAIL(t().p.dos, "C:\\work\\HERE.TXT"), 0);
+  EXPECT_EQ(OPENFAIL(t().p.dos, "dir"), 1);
+  EXPECT_EQ(open_files(), before);
 }
 
 }  // namespace

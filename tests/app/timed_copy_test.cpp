@@ -125,6 +125,7 @@ TEST_F(TimedCopy, FailuresAreTimedToTheFailureAndReported) {
     EXPECT_EQ(leg.status.code, c.code) << c.from << " -> " << c.to;
     EXPECT_EQ(leg.start, 1000);  // both readings were taken
     EXPECT_EQ(leg.finish, 1100);
+    EXPECT_EQ(leg.duration_ns, 3'000'000);  // the monotonic clock's, not the 1 s of the day's
     EXPECT_EQ(leg_etr(leg, 1024), 0);
   }
 }

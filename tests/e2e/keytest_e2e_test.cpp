@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/harness/pty.h"
+#include "tests/harness/temp_dir.h"
 
 namespace kr::test {
 namespace {
@@ -240,6 +243,25 @@ TEST(KeytestStart, WithoutUtf8LinesComeFromTheLineDrawingSet) {
   EXPECT_EQ(pty.ch(top, left), 0xDA);  // the set has single lines only
   EXPECT_EQ(pty.ch(top, left + 1), 0xC4);
   EXPECT_EQ(pty.ch(key_row, left), 0xB3);
+}
+
+TEST(KeytestStart, KeysOfTheTerminalsOwnDescriptionAreDecoded) {
+  // A terminal whose description gives Ctrl-PgUp, Ctrl-PgDn and F10 sequences of its own.
+  TempDir dir;
+  dir.write_file("kr-test.src",
+                 "kr-test|an xterm with keys of its own,\n"
+                 "\tkPRV5=\\E[40~, kNXT5=\\E[41~, kf10=\\E[42~, use=xterm-256color,\n");
+  const std::string db = (dir.path() / "terminfo").string();
+  const std::string tic =
+      "tic -x -o '" + db + "' '" + (dir.path() / "kr-test.src").string() + "' 2>/dev/null";
+  if (std::system(tic.c_str()) != 0) GTEST_SKIP() << "no tic to compile a terminal description";
+  Pty pty;
+  start_keytest(pty, {"TERMINFO=" + db, "TERM=kr-test"});
+  int count = 0;
+  for (auto [bytes, code] : {std::pair{"\x1b[40~", 284}, {"\x1b[41~", 288}, {"\x1b[42~", 2058}}) {
+    pty.send(bytes);
+    ASSERT_TRUE(shows(pty, code, ++count)) << code << "\n" << pty.dump();
+  }
 }
 
 }  // namespace

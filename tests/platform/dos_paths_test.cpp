@@ -101,6 +101,7 @@ TEST_F(DosPaths, ChangeDirMakesTheDirectoryCurrent) {
       {"Q:\\", err::invalid_drive, "C:\\"},
       {"C:\\nothere", err::path_not_found, "C:\\"},
       {"C:\\Bench\\Run1.KRD", err::path_not_found, "C:\\"},
+      {"   ", err::path_not_found, "C:\\"},  // a blank location names no directory
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dos.change_dir(c.path).code, c.code) << c.path;

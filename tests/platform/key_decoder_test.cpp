@@ -104,6 +104,10 @@ TEST(KeyDecoder, DecodesWhatTerminalsSendForEachKey) {
       {"\xc3\xbc", {0x81}},
       {"\xc2\xbd", {0xAB}},
       {"\xe2\x96\x91", {0xB0}},
+      {"\x1b[5^", {CtrlPgUp}},  // rxvt's modifiers in the final byte
+      {"\x1b[6@", {CtrlPgDn}},
+      {"\x1b[5$x", {PgUp, 'x'}},
+      {"\x1b[11^", {F1}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
 }
@@ -139,6 +143,22 @@ TEST(KeyDecoder, EighthBitIsAltWhereItCannotBeUtf8) {
   EXPECT_EQ(decode("\xe4x"), (std::vector<int>{1092, 'x'}));
   EXPECT_EQ(decode("\xc3\xa4"), std::vector<int>{0x84});  // but UTF-8 stays a character
   EXPECT_EQ(decode("\xb1", false), std::vector<int>{});   // Alt-1
+}
+
+TEST(KeyDecoder, SequencesTheTerminalDefinesWinOverTheBuiltInOnes) {
+  KeyDecoder d(25);
+  d.define("\x1b[40~", key::CtrlPgUp);  // no built-in meaning
+  d.define("\x1b[11~", key::F10);       // built in as F1
+  d.define("\x1bOx", key::KeypadPlus);  // built in as the keypad's 8
+  d.define("\x1b[[B", key::F6);         // built in as F2 (the Linux console)
+  d.define("\x1b[12~", key::F3);
+  d.define("\x1b[12~", key::F2);  // defined again: the later one counts
+  d.define("\x1bx", key::F9);     // not a sequence the decoder keeps: ignored
+  d.feed("\x1b[40~\x1b[11~\x1bOx\x1b[[B\x1b[12~\x1bx\x1b[13~", 0);
+  std::vector<int> keys;
+  while (auto k = d.next()) keys.push_back(*k);
+  EXPECT_EQ(keys, (std::vector<int>{key::CtrlPgUp, key::F10, key::KeypadPlus, key::F6, key::F2,
+                                    key::alt('X'), key::F3}));
 }
 
 TEST(KeyDecoder, LoneEscWaitsForItsDelay) {

@@ -1,6 +1,7 @@
 // The bytes of record files: field encodings, headers, key entries, companion names.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/records/crc32.h"
@@ -46,6 +47,9 @@ TEST(RecordCodec, FieldsOutsideTheBufferAreDroppedOrReadAsEmpty) {
   EXPECT_EQ(le::i16(b, 3), 0x61);
   EXPECT_EQ(le::text(b, 3, 3), "a  ");
   EXPECT_EQ(le::f64(b, 100), 0.0);
+  le::put_i32(b, SIZE_MAX - 1, -1);  // an offset whose end wraps around is outside too
+  EXPECT_EQ(b, bytes_of({0, 0, 0xFF, 'a'}));
+  EXPECT_EQ(le::i32(b, SIZE_MAX - 1), 0);
 }
 
 TEST(RecordCodec, ChecksumIsTheCommonCrc32) {

@@ -194,6 +194,22 @@ TEST_F(RecordDamageTest, RecordCutOffAtTheEndIsDroppedAndTheRestKept) {
   EXPECT_EQ(le::i16(std::vector<uint8_t>(after.begin() + header + 3 * 122, after.end()), 48), 4);
 }
 
+TEST_F(RecordDamageTest, FileLongerThanAnyRecordNumberIsRefusedWithoutReadingIt) {
+  make_results({1}, path);
+  // Sparse: more records than 32-bit record numbers can count, taking no disk space.
+  const uint64_t too_many = uint64_t{1} << 31;
+  std::error_code ec;
+  std::filesystem::resize_file(path, header + too_many * 122, ec);
+  if (ec) GTEST_SKIP() << "no sparse file of that length here: " << ec.message();
+  RecordFile f(path, test::results_format());
+  EXPECT_FALSE(f.open());
+  EXPECT_EQ(f.error(), err::bad_record_file);
+  EXPECT_EQ(f.error_text(), "File Too Long");
+  EXPECT_FALSE(f.is_open());
+  f.close();
+  EXPECT_EQ(std::filesystem::file_size(path), header + too_many * 122);  // never written
+}
+
 TEST_F(RecordDamageTest, RecordCutInTheMiddleLeavesTheWholeOnesAndAStaleKeyFile) {
   make_results({1, 2, 3}, path);
   std::filesystem::resize_file(path, header + 2 * 122 + 60);

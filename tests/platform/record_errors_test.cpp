@@ -142,6 +142,22 @@ TEST_F(RecordErrorsTest, UnbufferedAddOnAFullDiskAddsNothing) {
   EXPECT_EQ(f.records(), 2);
 }
 
+TEST_F(RecordErrorsTest, FormatThatCannotBeStoredIsRefusedAndCreatesNothing) {
+  const RecordFormat formats[] = {
+      {"SNO", 1, KeyDef{0, 2}, 0},   // a key wider than the record
+      {"SNO", 10, KeyDef{9, 2}, 0},  // a key past its end
+      {"SNO", 10, KeyDef{0, 3}, 0}, {"SNO", 0, std::nullopt, 0},
+      {"", 10, std::nullopt, 0},    {"LONGTYPE9", 10, std::nullopt, 0},
+  };
+  for (const RecordFormat& fmt : formats) {
+    RecordFile f(dir.file("odd.dat"), fmt);
+    EXPECT_FALSE(f.create()) << fmt.type << " " << fmt.record_length;
+    EXPECT_EQ(f.error(), err::bad_record_file);
+    EXPECT_EQ(f.error_text(), "Bad File Layout");
+    EXPECT_FALSE(test::exists(dir.file("odd.dat")));
+  }
+}
+
 TEST_F(RecordErrorsTest, CopyTakesTheDataFileWithItsKeyOrMemoFile) {
   make_results(3);
   RecordFile results(path, test::results_format());

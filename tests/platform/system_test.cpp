@@ -1,0 +1,160 @@
+// The system services: running another program, finding a command, random numbers, free
+// memory under an address-space limit, and the orderly exit's list.
+#include "platform/system/system.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/system/exit_list.h"
+#include "platform/terminal/scripted_terminal.h"
+#include "tests/platform/dos_temp_tree.h"
+
+namespace kr {
+namespace {
+
+TEST(RunProgram, PassesEachArgumentAsItIsAndHandsTheTerminalOverAroundIt) {
+  test::TempTree t;
+  ScriptedTerminal term;
+  const std::string out = t.path("args");
+  // Blanks, wildcards, quotes and dollars reach the program untouched: no shell parses them.
+  const int status = run_program(term, {"/bin/sh", "-c", "printf '%s|' \"$@\" > \"$0\"; exit 7",
+                                        out, "a b", "*.*", "'q'", "$HOME", ""});
+  EXPECT_EQ(status, 7);
+  EXPECT_EQ(t.read("args"), "a b|*.*|'q'|$HOME||");
+  EXPECT_EQ(term.suspends(), 1);
+  EXPECT_EQ(term.resumes(), 1);
+}
+
+TEST(RunProgram, AProgramThatCannotStartIsMinusOne) {
+  ScriptedTerminal term;
+  struct Case {
+    std::vector<std::string> argv;
+    int status;
+  } cases[] = {
+      {{"/bin/sh", "-c", "exit 127"}, 127},  // ended with 127: that is its status
+      {{"/no/such/program"}, -1},
+      {{"kr-no-such-command-anywhere"}, -1},
+      {{"/bin/sh", "-c", "kill -TERM $$"}, -1},  // ended by a signal
+      {{}, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run_program(term, c.argv), c.status) << (c.argv.empty() ? "" : c.argv.back());
+  EXPECT_EQ(term.suspends(), term.resumes());
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvGuard {
+ public:
+  EnvGuard(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  EnvGuard(const EnvGuard&) = delete;
+  EnvGuard& operator=(const EnvGuard&) = delete;
+  ~EnvGuard() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(FindCommand, LooksInTheCurrentDirectoryFirstThenOnPath) {
+  test::TempTree t;
+  t.dir("here");
+  t.dir("bin");
+  t.file("bin/kr_proc.bat", "exit 0\n");
+  t.file("bin/only_on_path", "exit 0\n");
+  t.file("here/kr_proc.bat", "exit 0\n");
+  test::CwdGuard cd(t.path("here"));
+  EnvGuard path("PATH", "/nonexistent:" + t.path("bin"));
+  EXPECT_EQ(find_command("kr_proc.bat"), "./kr_proc.bat");
+  EXPECT_EQ(find_command("only_on_path"), t.path("bin/only_on_path"));
+  EXPECT_EQ(find_command(t.path("bin/kr_proc.bat")), t.path("bin/kr_proc.bat"));
+  EXPECT_EQ(find_command("missing"), "");
+  EXPECT_EQ(find_command("bin"), "");  // a directory is no command
+}
+
+TEST(Random, StaysInItsRangeAndReachesBothEnds) {
+  SystemRandom r;
+  std::set<int> seen;
+  for (int i = 0; i < 400; ++i) {
+    const int v = r.between(-1, 2);
+    ASSERT_GE(v, -1);
+    ASSERT_LE(v, 2);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen, (std::set<int>{-1, 0, 1, 2}));
+  EXPECT_EQ(r.between(5, 5), 5);
+  EXPECT_EQ(r.between(5, 2), 5);  // an empty range gives its start, never undefined behaviour
+
+  ScriptedRandom fixed({7, -3, 2});
+  std::vector<int> got;
+  for (int i = 0; i < 4; ++i) got.push_back(fixed.between(0, 5));
+  EXPECT_EQ(got, (std::vector<int>{5, 0, 2, 5}));  // in turn, held to the range
+}
+
+uint64_t virtual_size() {
+  std::ifstream in("/proc/self/statm");
+  uint64_t pages = 0;
+  in >> pages;
+  return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST(SystemMemory, IsNoMoreThanTheHeadroomUnderTheAddressSpaceLimit) {
+  // The limit is set in a child, so the test process keeps its own.
+  constexpr uint64_t headroom = 256u << 20;
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit lim{virtual_size() + headroom, RLIM_INFINITY};
+    uint64_t free = 0;
+    if (::setrlimit(RLIMIT_AS, &lim) == 0) free = SystemMemory().free_bytes();
+    (void)!::write(pipe_fds[1], &free, sizeof free);
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  uint64_t free = 0;
+  EXPECT_EQ(::read(pipe_fds[0], &free, sizeof free), static_cast<ssize_t>(sizeof free));
+  ::close(pipe_fds[0]);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_LE(free, headroom);
+  EXPECT_GT(free, headroom / 2);  // what the child used meanwhile is small
+  EXPECT_GT(SystemMemory().free_bytes(), 0u);
+}
+
+TEST(ExitList, RunsEachActionOnceNewestFirst) {
+  ExitList exits;
+  std::string order;
+  exits.add("flush", [&] { order += "f"; });
+  exits.add("copies", [&] { order += "c"; });
+  exits.add("terminal", [&] { order += "t"; });
+  exits.add("flush", [&] { order += "F"; });  // replaces, and now comes first
+  exits.remove("copies");
+  EXPECT_TRUE(exits.has("terminal"));
+  EXPECT_FALSE(exits.has("copies"));
+  exits.run_all();
+  EXPECT_EQ(order, "Ft");
+  exits.run_all();
+  EXPECT_EQ(order, "Ft");
+  EXPECT_FALSE(exits.has("flush"));
+}
+
+}  // namespace
+}  // namespace kr
