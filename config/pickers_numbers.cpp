@@ -17,10 +17,10 @@ namespace {
 
 // Runs a one-number window until Esc (nothing) or a number within [low, high]; any other
 // text beeps and stays.
-std::optional<int64_t> enter_number(Tester& t, const form::EntrySpec& spec, int64_t start,
+std::optional<int64_t> enter_number(Tester& t, const form::EntrySpec& layout, int64_t start,
                                     int64_t low, int64_t high) {
   std::vector<form::Entry> fields;
-  fields.emplace_back(t.p.con, spec, digits(start));
+  fields.emplace_back(t.p.con, layout, digits(start));
   int64_t entered = 0;
   const bool done = setup::edit_fields(t, fields, [&](int, const std::string& text) {
     if (!is_number(text)) return false;
@@ -67,9 +67,9 @@ void CACHE_MODE(Tester& t) {
   form::Window w(t.p.con, setup::popup(6, 39, 6, 40));
   w.text(3, 7, "Number of Target Files:");
   STATUS(t, "cache_mode");
-  form::EntrySpec spec = setup::number_entry(w.row(3), w.col(31), 3);
+  form::EntrySpec layout = setup::number_entry(w.row(3), w.col(31), 3);
   std::vector<form::Entry> fields;
-  fields.emplace_back(t.p.con, spec, digits(t.SNC.CACHE_HITS));
+  fields.emplace_back(t.p.con, layout, digits(t.SNC.CACHE_HITS));
   int64_t count = 0;
   const bool done = setup::edit_fields(t, fields, [&](int, const std::string& text) {
     // A blank count is no count.

@@ -46,9 +46,9 @@ bool settle_unsaved_results(Tester& t) {
 
 void CONFIG_MENU(Tester& t) {
   // Rows 6 to 18 beside the Setup item, shadow included; items from row 7, column 23.
-  PulldownSpec spec{6, 13, 24, 23, {}};
-  for (const SetupItem& item : setup_items) spec.items.emplace_back(item.text);
-  Pulldown menu(t.p.con, spec);
+  PulldownSpec layout{6, 13, 24, 23, {}};
+  for (const SetupItem& item : setup_items) layout.items.emplace_back(item.text);
+  Pulldown menu(t.p.con, layout);
   STATUS(t, "pull_down");
   form::hide_cursor(t.p.con);
   while (true) {

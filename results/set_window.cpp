@@ -13,29 +13,29 @@ namespace {
 constexpr int name_width = 30, name_max = 200;
 }  // namespace
 
-SetWindow::SetWindow(Tester& t, const SetWindowSpec& spec)
+SetWindow::SetWindow(Tester& t, const SetWindowSpec& layout)
     : t_(t),
-      spec_(spec),
-      w_(t.p.con, spec.window),
+      layout_(layout),
+      w_(t.p.con, layout.window),
       name_(t.p.con, {.row = w_.row(3),
                       .col = w_.col(7),
                       .width = name_width,
                       .max_len = name_max,
-                      .attr = spec.window.attr}),
+                      .attr = layout.window.attr}),
       answer_(t.p.con, {.row = w_.row(4),
                         .col = w_.col(39),
                         .width = 1,
-                        .attr = spec.window.attr,
+                        .attr = layout.window.attr,
                         .upper = true,
                         .complete_when_full = true}) {
-  w_.text(2, spec.title_col, spec.title);
+  w_.text(2, layout.title_col, layout.title);
   w_.text(5, 11, "Press F5 for directory");
   STATUS(t, "filename");
   preset();
 }
 
 Rect SetWindow::area() const {
-  const form::WindowSpec& s = spec_.window;
+  const form::WindowSpec& s = layout_.window;
   return Rect{s.row, s.col, s.rows, s.cols};
 }
 
@@ -46,8 +46,8 @@ void SetWindow::preset() {
 }
 
 void SetWindow::message(std::string_view text) {
-  w_.text(4, spec_.message_col,
-          pad(centred(text, spec_.message_width), static_cast<size_t>(spec_.message_width)));
+  w_.text(4, layout_.message_col,
+          pad(centred(text, layout_.message_width), static_cast<size_t>(layout_.message_width)));
 }
 
 SetWindow::Entered SetWindow::enter() {

@@ -19,7 +19,7 @@ struct SetWindowSpec {
 
 class SetWindow {
  public:
-  SetWindow(Tester& t, const SetWindowSpec& spec);
+  SetWindow(Tester& t, const SetWindowSpec& layout);
 
   enum class Entered { escape, name };
   // Lets the user type or pick a name; the extension rule is applied to it.
@@ -36,7 +36,7 @@ class SetWindow {
   void preset();
 
   Tester& t_;
-  SetWindowSpec spec_;
+  SetWindowSpec layout_;
   form::Window w_;
   form::Entry name_;
   form::Entry answer_;

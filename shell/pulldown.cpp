@@ -7,10 +7,10 @@ constexpr int menu_box_edge = 18;  // the main menu box's right frame column
 
 }  // namespace
 
-Pulldown::Pulldown(Console& con, const PulldownSpec& spec)
-    : window_(con, form::WindowSpec{spec.row, menu_box_edge, spec.rows, spec.cols}),
-      menu_(form::Menu::column(con, spec.row + 1, spec.item_col, spec.items)) {
-  con.screen().put(spec.row + 1, menu_box_edge, std::string(1, static_cast<char>(cp437::pointer)),
+Pulldown::Pulldown(Console& con, const PulldownSpec& layout)
+    : window_(con, form::WindowSpec{layout.row, menu_box_edge, layout.rows, layout.cols}),
+      menu_(form::Menu::column(con, layout.row + 1, layout.item_col, layout.items)) {
+  con.screen().put(layout.row + 1, menu_box_edge, std::string(1, static_cast<char>(cp437::pointer)),
                    attr::pulldown);
   menu_.draw();
 }

@@ -17,7 +17,7 @@ struct PulldownSpec {
 
 class Pulldown {
  public:
-  Pulldown(Console& con, const PulldownSpec& spec);
+  Pulldown(Console& con, const PulldownSpec& layout);
   // Left ends it like Esc; Right acts as Enter when right_chooses is set.
   form::MenuResult accept(bool right_chooses = false);
   void close() { window_.close(); }

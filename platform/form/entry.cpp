@@ -138,13 +138,14 @@ struct Edit {
 
 }  // namespace
 
-Entry::Entry(Console& con, const EntrySpec& spec, std::string_view value) : con_(con), spec_(spec) {
+Entry::Entry(Console& con, const EntrySpec& layout, std::string_view value)
+    : con_(con), layout_(layout) {
   set(value);
 }
 
 void Entry::set(std::string_view value) {
-  std::string_view pic = picture_of(spec_.kind);
-  text_ = pad(value, static_cast<size_t>(capacity(spec_)));
+  std::string_view pic = picture_of(layout_.kind);
+  text_ = pad(value, static_cast<size_t>(capacity(layout_)));
   for (size_t i = 0; i < pic.size(); ++i) {
     const bool digit = std::isdigit(static_cast<unsigned char>(text_[i])) != 0;
     if (pic[i] != ' ')
@@ -157,21 +158,22 @@ void Entry::set(std::string_view value) {
 }
 
 std::string Entry::value() const {
-  std::string_view pic = picture_of(spec_.kind);
+  std::string_view pic = picture_of(layout_.kind);
   if (!pic.empty() && text_ == pic) return {};
   return std::string(clip(text_));
 }
 
 void Entry::draw() {
   std::string shown = text_.substr(std::min(static_cast<size_t>(scroll_), text_.size()));
-  con_.screen().put(spec_.row, spec_.col, pad(shown, static_cast<size_t>(spec_.width)), spec_.attr);
+  con_.screen().put(layout_.row, layout_.col, pad(shown, static_cast<size_t>(layout_.width)),
+                    layout_.attr);
 }
 
 EntryResult Entry::accept(const Accept& a) {
-  Edit e{picture_of(spec_.kind), text_, cursor_, insert_};
-  bool fresh = spec_.replace_on_type;
+  Edit e{picture_of(layout_.kind), text_, cursor_, insert_};
+  bool fresh = layout_.replace_on_type;
   // A text already there (a preset path) is usually added to, so editing starts behind it.
-  cursor_ = spec_.kind == EntryKind::text && !fresh ? e.end() : 0;
+  cursor_ = layout_.kind == EntryKind::text && !fresh ? e.end() : 0;
   scroll_ = 0;
   auto finish = [&](bool completed, int typed) {
     cursor_ = 0;
@@ -183,9 +185,9 @@ EntryResult Entry::accept(const Accept& a) {
   while (true) {
     // Keep the cursor inside the part shown.
     if (cursor_ < scroll_) scroll_ = cursor_;
-    if (cursor_ >= scroll_ + spec_.width) scroll_ = cursor_ - spec_.width + 1;
+    if (cursor_ >= scroll_ + layout_.width) scroll_ = cursor_ - layout_.width + 1;
     draw();
-    con_.screen().cursor = Screen::Cursor{spec_.row, spec_.col + cursor_ - scroll_, true};
+    con_.screen().cursor = Screen::Cursor{layout_.row, layout_.col + cursor_ - scroll_, true};
 
     const int typed = con_.get_key();
     const int k = detail::acting_key(a, typed);
@@ -196,8 +198,8 @@ EntryResult Entry::accept(const Accept& a) {
 
     if (key::printable(k)) {
       char c = static_cast<char>(k);
-      if (spec_.upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (!fits_kind(spec_.kind, c)) {
+      if (layout_.upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (!fits_kind(layout_.kind, c)) {
         con_.beep();
         continue;
       }
@@ -205,7 +207,7 @@ EntryResult Entry::accept(const Accept& a) {
       fresh = false;
       Typed t = e.type(c);
       if (t == Typed::refused) con_.beep();
-      if (t == Typed::filled && spec_.complete_when_full) return finish(true, typed);
+      if (t == Typed::filled && layout_.complete_when_full) return finish(true, typed);
       continue;
     }
 

@@ -6,8 +6,8 @@
 
 namespace kr::form {
 
-int Form::add(const EntrySpec& spec, std::string_view value) {
-  fields_.emplace_back(con_, spec, value);
+int Form::add(const EntrySpec& layout, std::string_view value) {
+  fields_.emplace_back(con_, layout, value);
   return static_cast<int>(fields_.size());
 }
 

@@ -41,7 +41,7 @@ struct WindowSpec {
 // it back exactly when it closes or goes out of scope.
 class Window {
  public:
-  Window(Console& con, const WindowSpec& spec);
+  Window(Console& con, const WindowSpec& layout);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -49,9 +49,9 @@ class Window {
   bool is_open() const { return open_; }
 
   // Screen row and column of a window row and column (both from 1).
-  int row(int r) const { return spec_.row + r - 1; }
-  int col(int c) const { return spec_.col + c - 1; }
-  const WindowSpec& spec() const { return spec_; }
+  int row(int r) const { return layout_.row + r - 1; }
+  int col(int c) const { return layout_.col + c - 1; }
+  const WindowSpec& layout() const { return layout_; }
   Console& console() { return con_; }
 
   // Texts at window-relative places, in the window colour unless one is given.
@@ -62,7 +62,7 @@ class Window {
 
  private:
   Console& con_;
-  WindowSpec spec_;
+  WindowSpec layout_;
   Screen::Saved under_;
   Screen::Cursor cursor_;
   bool open_ = true;
@@ -139,7 +139,7 @@ struct EntryResult {
 // An entry field: Left, Right, Home, End, Backspace, Del, Ins (insert or overwrite).
 class Entry {
  public:
-  Entry(Console& con, const EntrySpec& spec, std::string_view value = {});
+  Entry(Console& con, const EntrySpec& layout, std::string_view value = {});
   void set(std::string_view value);
   // The value as typed, trailing blanks removed; a time or date without digits is empty.
   std::string value() const;
@@ -148,11 +148,11 @@ class Entry {
   // ends without completed; a Form takes it as moving on. The cursor starts at the first
   // character and never leaves the characters held.
   EntryResult accept(const Accept& a = {});
-  const EntrySpec& spec() const { return spec_; }
+  const EntrySpec& layout() const { return layout_; }
 
  private:
   Console& con_;
-  EntrySpec spec_;
+  EntrySpec layout_;
   std::string text_;
   int cursor_ = 0;  // position in text_
   int scroll_ = 0;  // first character shown
@@ -171,7 +171,7 @@ class Form {
  public:
   explicit Form(Console& con) : con_(con) {}
   // Adds a field; returns its number (from 1).
-  int add(const EntrySpec& spec, std::string_view value = {});
+  int add(const EntrySpec& layout, std::string_view value = {});
   Entry& field(int n) { return fields_.at(static_cast<size_t>(n - 1)); }
   void select(int n) { active_ = n; }
   void draw();

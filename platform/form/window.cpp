@@ -12,16 +12,16 @@ Rect frame_rect(const WindowSpec& s) {
 }
 }  // namespace
 
-Window::Window(Console& con, const WindowSpec& spec)
+Window::Window(Console& con, const WindowSpec& layout)
     : con_(con),
-      spec_(spec),
-      under_(con.screen().save(Rect{spec.row, spec.col, spec.rows, spec.cols})),
+      layout_(layout),
+      under_(con.screen().save(Rect{layout.row, layout.col, layout.rows, layout.cols})),
       cursor_(con.screen().cursor) {
   Screen& s = con_.screen();
   s.push_layer(&under_);
-  Rect frame = frame_rect(spec_);
-  s.box(frame, spec_.frame, spec_.attr);
-  if (spec_.shadow) s.shadow(frame);
+  Rect frame = frame_rect(layout_);
+  s.box(frame, layout_.frame, layout_.attr);
+  if (layout_.shadow) s.shadow(frame);
 }
 
 Window::~Window() {
@@ -37,7 +37,7 @@ void Window::close() {
 }
 
 void Window::text(int r, int c, std::string_view s) {
-  text(r, c, s, spec_.attr);
+  text(r, c, s, layout_.attr);
 }
 
 void Window::text(int r, int c, std::string_view s, Attr a) {

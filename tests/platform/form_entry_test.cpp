@@ -16,7 +16,7 @@ class EntryTest : public FormTest {};
 // (counted from the field's first column) and the beeps.
 struct EditCase {
   const char* name;
-  EntrySpec spec;
+  EntrySpec layout;
   const char* start;
   std::vector<int> keys;
   const char* value;
@@ -82,12 +82,12 @@ TEST_F(EntryTest, EditingKeys) {
     Console c(t, clock, exits);
     for (int k : ec.keys) t.keys({k});
     t.keys({Enter});
-    Entry e(c, ec.spec, ec.start);
+    Entry e(c, ec.layout, ec.start);
     EntryResult r = e.accept();
     EXPECT_TRUE(r.completed) << ec.name;
     EXPECT_EQ(e.value(), ec.value) << ec.name;
-    EXPECT_EQ(t.shown().cursor.col - ec.spec.col, ec.cursor) << ec.name;
-    EXPECT_EQ(t.shown().cursor.row, ec.spec.row) << ec.name;
+    EXPECT_EQ(t.shown().cursor.col - ec.layout.col, ec.cursor) << ec.name;
+    EXPECT_EQ(t.shown().cursor.row, ec.layout.row) << ec.name;
     EXPECT_TRUE(t.shown().cursor.visible) << ec.name;
     EXPECT_EQ(t.bells(), ec.beeps) << ec.name;
   }
@@ -127,9 +127,9 @@ TEST_F(EntryTest, KeysThatEndEntry) {
 }
 
 TEST_F(EntryTest, LongTextScrollsSideways) {
-  const EntrySpec spec{.row = 13, .col = 27, .width = 30, .max_len = 40, .attr = 0x2F};
+  const EntrySpec layout{.row = 13, .col = 27, .width = 30, .max_len = 40, .attr = 0x2F};
   screen().clear(attr::base);
-  Entry e(con, spec, "");
+  Entry e(con, layout, "");
   std::string text;
   for (int i = 0; i < 40; ++i) text += static_cast<char>('A' + i % 26);
   term.type(text.substr(0, 35));
@@ -158,8 +158,8 @@ TEST_F(EntryTest, LongTextScrollsSideways) {
 }
 
 TEST_F(EntryTest, ReplaceOnTypeClearsOnlyForTheFirstKey) {
-  const EntrySpec spec{.row = 5, .col = 10, .width = 12, .replace_on_type = true};
-  Entry e(con, spec, "1234");
+  const EntrySpec layout{.row = 5, .col = 10, .width = 12, .replace_on_type = true};
+  Entry e(con, layout, "1234");
   term.type("9").keys({Enter}).keys({Right}).type("9").keys({Enter});
   e.accept();
   EXPECT_EQ(e.value(), "9");
@@ -169,13 +169,13 @@ TEST_F(EntryTest, ReplaceOnTypeClearsOnlyForTheFirstKey) {
 }
 
 TEST_F(EntryTest, OneCharacterAnswerEndsAsSoonAsTyped) {
-  const EntrySpec spec{.row = 14,
-                       .col = 59,
-                       .width = 1,
-                       .upper = true,
-                       .replace_on_type = true,
-                       .complete_when_full = true};
-  Entry e(con, spec, "N");
+  const EntrySpec layout{.row = 14,
+                         .col = 59,
+                         .width = 1,
+                         .upper = true,
+                         .replace_on_type = true,
+                         .complete_when_full = true};
+  Entry e(con, layout, "N");
   term.type("y").keys({Enter});
   EntryResult r = e.accept();
   EXPECT_TRUE(r.completed);
