@@ -3,15 +3,26 @@
 namespace kr::app {
 
 namespace {
-constexpr int menu_box_edge = 18;  // the main menu box's right frame column
+// The main menu box: its right frame column and its top and bottom rows.
+constexpr int menu_box_edge = 18, menu_box_top = 4, menu_box_bottom = 14;
+constexpr uint8_t joins_right = 0xCC, joins_left = 0xB9;  // double-line tees
 
+// Where the pull-down's left frame lies on the menu box's right frame, the two frames
+// join: its corners become tees, and the menu box's bottom corner one too.
+void join_menu_box(Screen& s, int top, int bottom) {
+  for (int row : {top, bottom})
+    if (row > menu_box_top && row < menu_box_bottom) s.at(row, menu_box_edge).ch = joins_right;
+  if (top < menu_box_bottom && bottom > menu_box_bottom)
+    s.at(menu_box_bottom, menu_box_edge).ch = joins_left;
+}
 }  // namespace
 
 Pulldown::Pulldown(Console& con, const PulldownSpec& layout)
     : window_(con, form::WindowSpec{layout.row, menu_box_edge, layout.rows, layout.cols}),
       menu_(form::Menu::column(con, layout.row + 1, layout.item_col, layout.items)) {
-  con.screen().put(layout.row + 1, menu_box_edge, std::string(1, static_cast<char>(cp437::pointer)),
-                   attr::pulldown);
+  join_menu_box(con.screen(), layout.row, layout.row + layout.rows - 2);
+  con.screen().put(layout.row + 1, menu_box_edge,
+                   std::string(1, static_cast<char>(cp437::pointer)), attr::pulldown);
   menu_.draw();
 }
 

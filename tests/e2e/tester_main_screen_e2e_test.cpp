@@ -66,6 +66,8 @@ TEST_F(MainScreen, PullDownsOpenBesideTheirItemsAndCloseWithLeft) {
   keys({"Down", "Down", "Right"});  // Right acts as Enter on Run
   ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
   EXPECT_EQ(pty.ch(9, 18), 0x10);
+  EXPECT_EQ(pty.ch(8, 18), 0xCC);  // its frame joins the menu box's
+  EXPECT_EQ(pty.ch(11, 18), 0xCC);
   EXPECT_EQ(pty.attr(9, 22), 0x71);  // the pull-down's bar
   EXPECT_EQ(pty.attr(10, 22), 0x1F);
   EXPECT_TRUE(wait_text("Make selection with cursor keys and press [ENTER]"));
