@@ -31,12 +31,14 @@ form::Menu main_menu(Console& con) {
   return form::Menu(con, items, attr::menu_box, attr::menu_bar, form::Menu::Layout::column);
 }
 
-// Free space of a location, 0 when it cannot be measured (which reads as too little).
-uint64_t free_at(Tester& t, std::string_view location) {
-  return t.p.dos.free_space_of(clip(location)).value_or(0);
+// Whether a location's file system has no more room than the load file (free space that
+// cannot be measured counts as none).
+uint8_t too_full(Tester& t, std::string_view location, int64_t size) {
+  uint64_t free = t.p.dos.free_space_of(clip(location)).value_or(0);
+  return free <= static_cast<uint64_t>(std::max<int64_t>(size, 0)) ? 1 : 0;
 }
 
-// Steps 3 to 9 of a run's preparation; false when a check refused the run.
+// The checks and copies that come before a run; false when one of them refused it.
 bool prepare_run(Tester& t) {
   t.g.to_short = t.g.from_short = t.g.graph_mode = 0;
   if (results_unsaved(t)) {
@@ -56,8 +58,7 @@ bool prepare_run(Tester& t) {
   t.g.work_file_name = t.SNC.FS_NAME.clipped();
   const int64_t size = t.SNC.FS_SIZE;
   if (!same_location(t.p.dos, t.p.dos.current(), t.SNC.A_DRVPATH.view())) {
-    if (free_at(t, t.SNC.A_DRVPATH.view()) <= static_cast<uint64_t>(std::max<int64_t>(size, 0)))
-      t.g.from_short = 1;
+    t.g.from_short = too_full(t, t.SNC.A_DRVPATH.view(), size);
     if (CONF_RULES(t) == 110) {
       ERR_SCR(t, 110);
       return false;
@@ -74,9 +75,7 @@ bool prepare_run(Tester& t) {
       }
     }
   }
-  if (!(t.SNC.B_DRVPATH == "NUL") &&
-      free_at(t, t.SNC.B_DRVPATH.view()) <= static_cast<uint64_t>(std::max<int64_t>(size, 0)))
-    t.g.to_short = 1;
+  if (!(t.SNC.B_DRVPATH == "NUL")) t.g.to_short = too_full(t, t.SNC.B_DRVPATH.view(), size);
   return rules_pass(t);
 }
 }  // namespace
