@@ -1,9 +1,7 @@
 // UPDCONFIG: every key word's change to record 1, written at once and shown in the panel;
 // a rewrite that fails is reported and leaves the stored record as it was.
 #include "config/updconfig.h"
-
-#include <signal.h>
-#include <sys/resource.h>
+#include "tests/platform/file_size_limit.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +14,8 @@
 
 namespace kr::app {
 namespace {
+
+using test::FileSizeLimit;
 
 class UpdConfig : public test::TesterTest {
  protected:
@@ -174,29 +174,6 @@ TEST_F(UpdConfig, TheStoredRecordIsReadFirstAndAnyWordRewritesItAndTheSummary) {
   EXPECT_EQ(t().SNC.ITERATIONS, 25);
   EXPECT_EQ(text(11, 56, 9), "       25");
 }
-
-// Files may grow only this far while it lives; writes beyond fail as on a full disk. It
-// holds for root too, unlike a read-only file.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  sighandler_t old_handler_{};
-};
 
 TEST_F(UpdConfig, AFailedRewriteShowsTheStopBoxAndKeepsWhatIsStored) {
   UPDCONFIG(t(), "select_drv_a", "C:\\from\\");

@@ -1,16 +1,17 @@
 // Record files against the host: missing paths, permissions, a full disk, copies and the
 // directory lock.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 
 #include "platform/records/record_file.h"
+#include "tests/platform/file_size_limit.h"
 #include "tests/platform/record_test_dir.h"
 
 namespace kr {
 namespace {
+
+using test::FileSizeLimit;
 
 using test::add_sample;
 using test::read_bytes;
@@ -78,26 +79,6 @@ TEST_F(RecordErrorsTest, NoAccessIs5) {
   EXPECT_EQ(read_only.error(), err::access_denied);
   EXPECT_EQ(read_only.records(), 2);
 }
-
-// Files may grow only this far while it lives; writes beyond fail as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t old_handler_{};
-};
 
 TEST_F(RecordErrorsTest, FullDiskIs39AndHeldRecordsStayForALaterFlush) {
   make_results(1);
