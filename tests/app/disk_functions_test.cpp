@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/dos_temp_tree.h"
+#include "tests/platform/free_space_reading.h"
 
 namespace kr::app {
 namespace {
@@ -32,15 +33,8 @@ class DiskFunctions : public ::testing::Test {
 };
 
 TEST_F(DiskFunctions, DiskspaceIsTheDrivesFreeBytesIn64Bits) {
-  struct statvfs v {};
-  ASSERT_EQ(::statvfs(t.path("c").c_str(), &v), 0);
-  const uint64_t before = v.f_bavail * (v.f_frsize ? v.f_frsize : v.f_bsize);
-  const uint64_t got = DISKSPACE(dos, 'C');
-  ASSERT_EQ(::statvfs(t.path("c").c_str(), &v), 0);
-  const uint64_t after = v.f_bavail * (v.f_frsize ? v.f_frsize : v.f_bsize);
-  EXPECT_GT(got, 0u);
-  EXPECT_GE(got, std::min(before, after));
-  EXPECT_LE(got, std::max(before, after));
+  test::expect_free_space_of([&] { return std::optional<uint64_t>(DISKSPACE(dos, 'C')); },
+                             t.path("c"));
   EXPECT_EQ(DISKSPACE(dos, 'Q'), 0u);
   EXPECT_EQ(DISKSPACE(dos, 'c'), 0u);  // callers pass the upper-case letter
   EXPECT_EQ(DISKSPACE(dos, 0), 0u);

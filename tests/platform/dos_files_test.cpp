@@ -8,6 +8,7 @@
 
 #include "platform/dos/dos.h"
 #include "tests/platform/dos_temp_tree.h"
+#include "tests/platform/free_space_reading.h"
 
 namespace kr {
 namespace {
@@ -16,21 +17,6 @@ std::string pattern_bytes(size_t n) {
   std::string s(n, '\0');
   for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
   return s;
-}
-
-uint64_t statvfs_free(const std::string& host) {
-  struct statvfs v {};
-  EXPECT_EQ(::statvfs(host.c_str(), &v), 0) << host;
-  return static_cast<uint64_t>(v.f_bavail) * (v.f_frsize ? v.f_frsize : v.f_bsize);
-}
-
-// Other programs may write meanwhile: the answer must lie between two readings around it.
-void expect_free_space(std::optional<uint64_t> got, const std::string& host, uint64_t before) {
-  const uint64_t after = statvfs_free(host);
-  ASSERT_TRUE(got);
-  EXPECT_GT(*got, 0u);
-  EXPECT_GE(*got, std::min(before, after)) << host;
-  EXPECT_LE(*got, std::max(before, after)) << host;
 }
 
 class DosFiles : public ::testing::Test {
@@ -148,10 +134,9 @@ TEST_F(DosFiles, CanOpenPlainFilesOnly) {
 }
 
 TEST_F(DosFiles, FreeSpaceIsThatOfTheFileSystemTheLocationLiesOn) {
-  uint64_t before = statvfs_free(t.path("c"));
-  expect_free_space(dos.free_space('C'), t.path("c"), before);
-  before = statvfs_free(t.path("c"));
-  expect_free_space(dos.free_space_of("C:\\src\\not\\yet\\there.llf"), t.path("c"), before);
+  test::expect_free_space_of([&] { return dos.free_space('C'); }, t.path("c"));
+  test::expect_free_space_of([&] { return dos.free_space_of("C:\\src\\not\\yet\\there.llf"); },
+                             t.path("c"));
   EXPECT_FALSE(dos.free_space('Q'));
   EXPECT_FALSE(dos.free_space_of("Q:\\x"));
 
@@ -160,8 +145,8 @@ TEST_F(DosFiles, FreeSpaceIsThatOfTheFileSystemTheLocationLiesOn) {
   }, shm{};
   if (::statvfs("/dev", &dev) != 0 || ::statvfs("/dev/shm", &shm) != 0 || dev.f_fsid == shm.f_fsid)
     GTEST_SKIP() << "no separate /dev/shm here";
-  before = statvfs_free("/dev/shm");
-  expect_free_space(dos.free_space_of("D:\\SHM\\no\\such\\file"), "/dev/shm", before);
+  test::expect_free_space_of([&] { return dos.free_space_of("D:\\SHM\\no\\such\\file"); },
+                             "/dev/shm");
 }
 
 }  // namespace
