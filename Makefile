@@ -25,7 +25,7 @@ bench: all
 	@scripts/bench.sh $(BUILD)
 
 format:
-	find platform shell config run results loadgen setup tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find platform core shell config run results loadgen setup programs tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)

@@ -1,6 +1,6 @@
 #include "config/picker_kit.h"
 
-#include "shell/status.h"
+#include "core/status.h"
 
 namespace kr::app::setup {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tester.h"
 #include "platform/form/form.h"
-#include "shell/tester.h"
 
 namespace kr::app::setup {
 

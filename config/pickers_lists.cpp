@@ -3,9 +3,9 @@
 
 #include "config/picker_kit.h"
 #include "config/setup_menu.h"
-#include "config/updconfig.h"
+#include "core/status.h"
+#include "core/updconfig.h"
 #include "run/load_file.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

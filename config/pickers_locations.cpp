@@ -4,8 +4,8 @@
 
 #include "config/picker_kit.h"
 #include "config/setup_menu.h"
-#include "config/updconfig.h"
-#include "shell/status.h"
+#include "core/status.h"
+#include "core/updconfig.h"
 
 namespace kr::app {
 

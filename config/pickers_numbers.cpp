@@ -5,11 +5,11 @@
 
 #include "config/picker_kit.h"
 #include "config/setup_menu.h"
-#include "config/updconfig.h"
+#include "core/results_record.h"
+#include "core/status.h"
+#include "core/updconfig.h"
 #include "platform/text/number_format.h"
-#include "results/results_record.h"
 #include "run/load_file.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

@@ -5,10 +5,10 @@
 
 #include "config/picker_kit.h"
 #include "config/setup_menu.h"
-#include "config/updconfig.h"
+#include "core/status.h"
+#include "core/updconfig.h"
 #include "platform/clock/calendar.h"
 #include "platform/text/number_format.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "core/status.h"
+#include "core/text_utils.h"
 #include "platform/form/form.h"
 #include "platform/screen/screen.h"
 #include "run/load_file.h"
-#include "shell/status.h"
-#include "shell/text_utils.h"
 
 namespace kr::app {
 

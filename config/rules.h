@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/tester.h"
+#include "core/tester.h"
 
 namespace kr::app {
 

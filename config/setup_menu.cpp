@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "config/updconfig.h"
+#include "core/pulldown.h"
+#include "core/status.h"
+#include "core/updconfig.h"
 #include "results/save_check.h"
-#include "shell/pulldown.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/tester.h"
+#include "core/tester.h"
 
 namespace kr::app {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "config/setup_menu.h"
+#include "core/config_summary.h"
 #include "platform/text/number_format.h"
-#include "shell/config_summary.h"
 
 namespace kr::app {
 

@@ -2,11 +2,11 @@
 
 #include <deque>
 
+#include "core/config_summary.h"
+#include "core/status.h"
 #include "platform/clock/calendar.h"
 #include "platform/form/form.h"
 #include "platform/text/number_format.h"
-#include "shell/config_summary.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

@@ -2,7 +2,7 @@
 // with the run's averages underneath.
 #pragma once
 
-#include "shell/tester.h"
+#include "core/tester.h"
 
 namespace kr::app {
 

@@ -1,8 +1,8 @@
-#include "config/updconfig.h"
+#include "core/config_summary.h"
+#include "core/status.h"
+#include "core/updconfig.h"
 #include "platform/form/form.h"
 #include "results/file_menu.h"
-#include "shell/config_summary.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

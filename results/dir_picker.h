@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/tester.h"
+#include "core/tester.h"
 
 namespace kr::app {
 

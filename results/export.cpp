@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <fstream>
 
-#include "config/updconfig.h"
+#include "core/config_summary.h"
+#include "core/status.h"
+#include "core/text_utils.h"
+#include "core/updconfig.h"
 #include "platform/clock/calendar.h"
 #include "platform/form/form.h"
 #include "platform/text/number_format.h"
 #include "results/set_names.h"
-#include "shell/config_summary.h"
-#include "shell/status.h"
-#include "shell/text_utils.h"
 
 namespace kr::app {
 

@@ -1,10 +1,10 @@
-#include "config/updconfig.h"
+#include "core/status.h"
+#include "core/text_utils.h"
+#include "core/updconfig.h"
 #include "platform/form/form.h"
 #include "platform/text/fixed_string.h"
 #include "results/export.h"
 #include "results/set_names.h"
-#include "shell/status.h"
-#include "shell/text_utils.h"
 
 namespace kr::app {
 

@@ -1,9 +1,9 @@
 #include "results/file_menu.h"
 
+#include "core/status.h"
 #include "platform/form/form.h"
 #include "results/export.h"
 #include "results/save_check.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

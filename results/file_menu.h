@@ -1,7 +1,7 @@
 // The File pull-down: Retrieve, Save As, Comment and Export.
 #pragma once
 
-#include "shell/tester.h"
+#include "core/tester.h"
 
 namespace kr::app {
 

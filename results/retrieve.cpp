@@ -1,15 +1,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "config/updconfig.h"
+#include "core/config_summary.h"
+#include "core/status.h"
+#include "core/text_utils.h"
+#include "core/updconfig.h"
 #include "results/file_menu.h"
 #include "results/save_check.h"
 #include "results/set_names.h"
 #include "results/set_window.h"
 #include "run/load_file.h"
-#include "shell/config_summary.h"
-#include "shell/status.h"
-#include "shell/text_utils.h"
 
 namespace kr::app {
 

@@ -1,11 +1,11 @@
-#include "config/updconfig.h"
+#include "core/config_summary.h"
+#include "core/status.h"
+#include "core/text_utils.h"
+#include "core/updconfig.h"
 #include "platform/form/form.h"
 #include "results/save_check.h"
 #include "results/set_names.h"
 #include "results/set_window.h"
-#include "shell/config_summary.h"
-#include "shell/status.h"
-#include "shell/text_utils.h"
 
 namespace kr::app {
 

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <string>
 
-#include "config/updconfig.h"
+#include "core/config_summary.h"
+#include "core/status.h"
+#include "core/updconfig.h"
 #include "platform/form/form.h"
 #include "run/load_file.h"
-#include "shell/config_summary.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

@@ -1,7 +1,7 @@
 // The question asked before unsaved results would be lost, and the clean-up on Exit.
 #pragma once
 
-#include "shell/tester.h"
+#include "core/tester.h"
 
 namespace kr::app {
 

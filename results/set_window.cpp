@@ -1,10 +1,10 @@
 #include "results/set_window.h"
 
-#include "config/updconfig.h"
+#include "core/status.h"
+#include "core/updconfig.h"
 #include "platform/text/fixed_string.h"
 #include "results/dir_picker.h"
 #include "results/set_names.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

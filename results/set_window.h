@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/tester.h"
 #include "platform/form/form.h"
-#include "shell/tester.h"
 
 namespace kr::app {
 

@@ -1,13 +1,14 @@
 #include "run/do_it.h"
+#include "run/timed_copy.h"
 
 #include <string>
 
-#include "config/updconfig.h"
+#include "core/status.h"
+#include "core/updconfig.h"
 #include "run/run_box.h"
 #include "run/schedule.h"
 #include "run/targets.h"
 #include "run/threshold.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

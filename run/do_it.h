@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/tester.h"
+#include "core/tester.h"
 
 namespace kr::app {
 

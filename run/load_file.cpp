@@ -8,8 +8,8 @@
 #include <string>
 
 #include "config/rules.h"
-#include "config/updconfig.h"
-#include "shell/status.h"
+#include "core/status.h"
+#include "core/updconfig.h"
 
 namespace kr::app {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/tester.h"
+#include "core/tester.h"
 
 namespace kr::app {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "config/updconfig.h"
+#include "core/status.h"
+#include "core/updconfig.h"
 #include "run/do_it.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

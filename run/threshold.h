@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/tester.h"
+#include "core/tester.h"
 
 namespace kr::app {
 

@@ -8,25 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/copier.h"
 #include "platform/clock/clock.h"
 #include "platform/dos/dos.h"
-#include "platform/records/file_status.h"
 
 namespace kr::app {
-
-struct Leg {
-  FileStatus status;  // the copy's outcome
-  int32_t start = 0;  // clock values read around the copy
-  int32_t finish = 0;
-  int64_t duration_ns = 0;  // monotonic, from just before the copy to just after it
-};
-
-class Copier {
- public:
-  virtual ~Copier() = default;
-  // Copies from to to (DOS paths; "NUL" is the null device) and times it.
-  virtual Leg copy(std::string_view from, std::string_view to) = 0;
-};
 
 // The copy reads and writes in blocks of this many bytes.
 constexpr size_t copy_block = 30'000;

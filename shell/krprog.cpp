@@ -3,15 +3,15 @@
 #include "config/locations.h"
 #include "config/rules.h"
 #include "config/setup_menu.h"
+#include "core/config_summary.h"
+#include "core/pulldown.h"
+#include "core/status.h"
 #include "platform/form/form.h"
 #include "results/browser.h"
 #include "results/file_menu.h"
 #include "results/save_check.h"
 #include "run/do_it.h"
-#include "shell/config_summary.h"
 #include "shell/main_screen.h"
-#include "shell/pulldown.h"
-#include "shell/status.h"
 
 namespace kr::app {
 

@@ -2,7 +2,7 @@
 // pull-downs of the main menu.
 #pragma once
 
-#include "shell/tester.h"
+#include "core/tester.h"
 
 namespace kr::app {
 

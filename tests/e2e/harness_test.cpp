@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "tests/harness/pty.h"
-#include "tests/harness/temp_dir.h"
+#include "tests/support/pty.h"
+#include "tests/support/temp_dir.h"
 
 namespace kr::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/harness/pty.h"
-#include "tests/harness/temp_dir.h"
+#include "tests/support/pty.h"
+#include "tests/support/temp_dir.h"
 
 namespace kr::test {
 namespace {

@@ -1,7 +1,7 @@
 // The tester's main screen and main menu keys, as a user sees them in a real terminal.
 #include <signal.h>
 
-#include "tester_session.h"
+#include "tests/support/tester_session.h"
 
 namespace kr::test {
 namespace {

@@ -2,7 +2,7 @@
 // retrieved into a fresh working set, browsed and exported; and the directory picker.
 #include <signal.h>
 
-#include "tester_session.h"
+#include "tests/support/tester_session.h"
 
 namespace kr::test {
 namespace {

@@ -2,7 +2,7 @@
 // drive letters, the run box shows every leg, and nothing is left behind.
 #include <signal.h>
 
-#include "tester_session.h"
+#include "tests/support/tester_session.h"
 
 namespace kr::test {
 namespace {

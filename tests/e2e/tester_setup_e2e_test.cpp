@@ -2,7 +2,7 @@
 // kept across a restart: in a real terminal, with real directories.
 #include <signal.h>
 
-#include "tester_session.h"
+#include "tests/support/tester_session.h"
 
 namespace kr::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
-#include "tests/platform/dos_temp_tree.h"
-#include "tests/platform/free_space_reading.h"
+#include "tests/support/dos_temp_tree.h"
+#include "tests/support/free_space_reading.h"
 
 namespace kr {
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
-#include "tests/platform/dos_temp_tree.h"
+#include "tests/support/dos_temp_tree.h"
 
 namespace kr {
 namespace {

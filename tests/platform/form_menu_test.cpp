@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/platform/form_test_rig.h"
+#include "tests/support/form_test_rig.h"
 
 namespace kr::form {
 namespace {

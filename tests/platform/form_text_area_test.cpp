@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/form_test_rig.h"
+#include "tests/support/form_test_rig.h"
 
 namespace kr::form {
 namespace {

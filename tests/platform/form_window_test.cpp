@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/platform/form_test_rig.h"
+#include "tests/support/form_test_rig.h"
 
 namespace kr::form {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/records/crc32.h"
 #include "platform/records/record_file.h"
-#include "tests/platform/record_test_dir.h"
+#include "tests/support/record_test_dir.h"
 
 namespace kr {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "platform/records/record_file.h"
-#include "tests/platform/file_size_limit.h"
-#include "tests/platform/record_test_dir.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/record_test_dir.h"
 
 namespace kr {
 namespace {
@@ -169,9 +169,8 @@ TEST_F(RecordErrorsTest, CopyOntoItselfUnderAnySpellingDoesNothing) {
   std::filesystem::create_directory(dir.file("sub"));
   std::filesystem::create_hard_link(path, dir.file("sub/link.dat"));
   RecordFile f(path, test::results_format());
-  for (const std::string& target :
-       {path, dir.path() + "/./korvalen.dat", dir.path() + "/sub/../korvalen.dat",
-        dir.file("sub/link.dat")}) {
+  for (const std::string& target : {path, dir.file("./korvalen.dat"),
+                                    dir.file("sub/../korvalen.dat"), dir.file("sub/link.dat")}) {
     EXPECT_TRUE(f.copy_to(target)) << target << ": " << f.error_text();
     EXPECT_EQ(read_bytes(path), data) << target;
     EXPECT_EQ(read_bytes(dir.file("korvalen.k01")), keys) << target;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/platform/record_test_dir.h"
+#include "tests/support/record_test_dir.h"
 
 namespace kr {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "platform/system/exit_list.h"
 #include "platform/terminal/scripted_terminal.h"
-#include "tests/platform/dos_temp_tree.h"
+#include "tests/support/dos_temp_tree.h"
 
 namespace kr {
 namespace {

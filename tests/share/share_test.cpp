@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "config/config_record.h"
+#include "core/config_record.h"
+#include "core/tester.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
@@ -16,7 +17,6 @@
 #include "results/browser.h"
 #include "run/do_it.h"
 #include "run/timed_copy.h"
-#include "shell/tester.h"
 #include "tests/share/rig.h"
 #include "tests/share/yardstick.h"
 

@@ -1,0 +1,107 @@
+#include "core/config_summary.h"
+
+#include <cstdio>
+
+#include "core/status.h"
+#include "platform/clock/calendar.h"
+#include "platform/text/number_format.h"
+
+namespace kr::app {
+
+namespace {
+void show_at(Tester& t, int row, int col, std::string_view text) {
+  t.p.screen().put_beneath(row, col, text);
+}
+
+// A damaged configuration is kept for the user to look at, and work goes on with defaults.
+void replace_damaged_config(Tester& t) {
+  t.p.con.stop_box(t.config.error_text());
+  t.config.close();
+  std::string bad = working_file(t, "krconfig.bad");
+  std::rename(t.config.data_path().c_str(), bad.c_str());
+  std::string bad_memo = working_file(t, "krconfig.bad.mem");
+  std::rename(t.config.memo_path().c_str(), bad_memo.c_str());
+}
+}  // namespace
+
+bool read_config(Tester& t) {
+  if (!t.config.get(1)) {
+    t.p.con.stop_box(t.config.error_text());
+    return false;
+  }
+  t.SNC = decode_snc(t.config);
+  return true;
+}
+
+bool write_config(Tester& t) {
+  encode(t.SNC, t.config);
+  if (!t.config.put()) {
+    t.p.con.stop_box(t.config.error_text());
+    return false;
+  }
+  return true;
+}
+
+void CURRENT_CONF(Tester& t, int reset) {
+  t.config.open();
+  int code = t.config.error();
+  if (code != 0 && code != err::file_not_found && reset != 1) {
+    replace_damaged_config(t);
+    code = err::file_not_found;
+  }
+  if (code == err::file_not_found || reset == 1) {
+    if (!t.config.create()) t.p.con.stop_box(t.config.error_text());
+    set_defaults(t.SNC);
+    encode(t.SNC, t.config);
+    if (!t.config.add()) t.p.con.stop_box(t.config.error_text());
+  }
+  read_config(t);
+  STATUS(t, "main");
+}
+
+FrequencyText frequency_text(int intervals) {
+  if (intervals > 60) return {format_int(intervals / 60, 3), "Minutes   "};
+  if (intervals == 0) return {format_int(0, 3), "Continuous"};
+  return {format_int(intervals, 3), "Seconds   "};
+}
+
+std::string multi_file_text(int fill_cache, int cache_hits) {
+  if (fill_cache == 1 && cache_hits != 0)
+    return pad(digits(cache_hits) + " Unique File Names ", 24);
+  return pad("Off", 24);
+}
+
+std::string threshold_text(int low_kbs, int thre_max) {
+  std::string text =
+      "< " + digits(low_kbs).substr(0, 4) + " ETR for " + digits(thre_max).substr(0, 4);
+  text += text.size() > 16 ? " Spls" : " Samples";
+  return pad(text, 24);
+}
+
+void SHOW_CONFIG(Tester& t) {
+  if (!read_config(t)) return;
+  const SncRecord& c = t.SNC;
+  show_at(t, 23, 13, pad(c.SAVED_AS.view(), 42));
+  show_at(t, 23, 72, format_date(c.RUN_DATE));
+  show_at(t, 7, 46, c.A_DRVPATH.view());
+  show_at(t, 8, 46, c.B_DRVPATH.view());
+  show_at(t, 10, 56, format_int(c.FS_SIZE, 9));
+  show_at(t, 11, 56, format_int(c.ITERATIONS, 9));
+  FrequencyText f = frequency_text(c.INTERVALS);
+  show_at(t, 12, 62, f.number);
+  show_at(t, 12, 66, f.unit);
+  show_at(t, 13, 56, pad(c.RANDOMIZE == 1 ? "Variable      " : "Non-Variable  ", 15));
+  show_at(t, 16, 52, multi_file_text(c.FILL_CACHE, c.CACHE_HITS));
+  show_at(t, 15, 56, c.DIRECT_MODE == 1 ? "Bi-Directional " : "Uni-Directional");
+  show_at(t, 14, 56, pad(c.READ_WRITE == 1 ? "Read/Write" : "Read Only ", 15));
+  show_at(t, 17, 52, pad(t.g.schedule_on == 1 ? "On " : "Off", 24));
+  show_at(t, 18, 52, c.LOWKBS != 0 ? threshold_text(c.LOWKBS, c.THRE_MAX) : pad("Off", 24));
+  t.g.cur_direct_mode = c.DIRECT_MODE;
+  t.g.cur_randomize = c.RANDOMIZE;
+  t.g.cur_fill_cache = c.FILL_CACHE;
+  t.g.cur_read_write = c.READ_WRITE;
+  t.g.cur_low_kbs = c.LOWKBS;
+  t.g.cur_thre_max = c.THRE_MAX;
+}
+
+}  // namespace kr::app

@@ -1,0 +1,31 @@
+// Loading the configuration at start-up and showing it in the main screen's panel.
+#pragma once
+
+#include <string>
+
+#include "core/tester.h"
+
+namespace kr::app {
+
+// Opens krconfig.dat, creating it with the defaults when it is missing or reset is 1, and
+// reads record 1. A damaged file is kept as krconfig.bad and replaced by the defaults.
+void CURRENT_CONF(Tester& t, int reset);
+
+// Reads record 1 again, writes the summary panel and the bottom block, and refreshes the
+// six working copies.
+void SHOW_CONFIG(Tester& t);
+
+// The panel's texts for the Frequency, Multi-File and Threshold rows.
+struct FrequencyText {
+  std::string number;  // 3 characters
+  std::string unit;    // 10 characters
+};
+FrequencyText frequency_text(int intervals);
+std::string multi_file_text(int fill_cache, int cache_hits);
+std::string threshold_text(int low_kbs, int thre_max);
+
+// Record 1 into t.SNC, and t.SNC back into record 1. A failure shows the stop box.
+bool read_config(Tester& t);
+bool write_config(Tester& t);
+
+}  // namespace kr::app

@@ -1,0 +1,35 @@
+#include "core/pulldown.h"
+
+namespace kr::app {
+
+namespace {
+// The main menu box: its right frame column and its top and bottom rows.
+constexpr int menu_box_edge = 18, menu_box_top = 4, menu_box_bottom = 14;
+constexpr uint8_t joins_right = 0xCC, joins_left = 0xB9;  // double-line tees
+
+// Where the pull-down's left frame lies on the menu box's right frame, the two frames
+// join: its corners become tees, and the menu box's bottom corner one too.
+void join_menu_box(Screen& s, int top, int bottom) {
+  for (int row : {top, bottom})
+    if (row > menu_box_top && row < menu_box_bottom) s.at(row, menu_box_edge).ch = joins_right;
+  if (top < menu_box_bottom && bottom > menu_box_bottom)
+    s.at(menu_box_bottom, menu_box_edge).ch = joins_left;
+}
+}  // namespace
+
+Pulldown::Pulldown(Console& con, const PulldownSpec& layout)
+    : window_(con, form::WindowSpec{layout.row, menu_box_edge, layout.rows, layout.cols}),
+      menu_(form::Menu::column(con, layout.row + 1, layout.item_col, layout.items)) {
+  join_menu_box(con.screen(), layout.row, layout.row + layout.rows - 2);
+  con.screen().put(layout.row + 1, menu_box_edge, std::string(1, static_cast<char>(cp437::pointer)),
+                   attr::pulldown);
+  menu_.draw();
+}
+
+form::MenuResult Pulldown::accept(bool right_chooses) {
+  form::Accept a{{key::Left}, {}};
+  if (right_chooses) a.aliases.push_back({key::Right, key::Enter});
+  return menu_.accept(a);
+}
+
+}  // namespace kr::app

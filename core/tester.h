@@ -1,0 +1,79 @@
+// The tester's state: what it stands on, its working files and record buffers, the
+// program-wide flags, and the values procedures keep between calls. Every procedure takes
+// the Tester by reference; nothing lives in globals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/config_record.h"
+#include "core/copier.h"
+#include "core/results_record.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/records/record_file.h"
+#include "platform/system/system.h"
+#include "platform/text/fixed_string.h"
+
+namespace kr::app {
+
+// Thrown to abandon every active procedure and start the program again from its first
+// step; caught only by the loop around the program's main procedure.
+struct Restart {};
+
+struct Platform {
+  Console& con;
+  Dos& dos;
+  Memory& mem;
+  Random& rng;
+  Screen& screen() { return con.screen(); }
+  Clock& clock() { return con.clock(); }
+  ExitList& exits() { return con.exits(); }
+};
+
+// Program-wide flags and names: zero when the program starts, kept across a restart.
+struct Globals {
+  uint8_t info_line_on = 0;
+  uint8_t graph_mode = 0;
+  int32_t no_graph_driver = 0;
+  uint8_t from_short = 0, to_short = 0, work_short = 0;
+  uint8_t path_error = 0;  // 1: the From directory is missing, 2: the To directory
+  Str<50> work_file_name;
+  Str<50> target_file_name;
+  uint8_t etr_high = 0;
+  uint8_t thresholds_on = 0, schedule_on = 0;
+  int32_t start_time = 0, end_time = 0;  // clock values, 0 = none
+  int32_t start_date = 0, end_date = 0;  // day numbers
+  // Working copies of six settings, read by the runs.
+  uint8_t cur_direct_mode = 0, cur_randomize = 0, cur_fill_cache = 0, cur_read_write = 0;
+  int32_t cur_low_kbs = 0, cur_thre_max = 0;
+  std::string prompt;  // the prompt line's text, shown again for an unknown key word
+};
+
+// Values procedures keep from one call to the next; a restart sets them back.
+struct Locals {
+  int16_t file_number = 0;   // Multi-File target counter
+  int32_t window_count = 0;  // threshold window
+  double window_sum = 0;
+  uint8_t notifications = 0;
+};
+
+struct Tester {
+  Tester(Platform platform, const std::string& home_dir);
+  Platform p;
+  Copier* copier = nullptr;  // the runs' leg copy; the real timed copy when not set
+  DirLock lock;              // held on the working files while the program runs
+  bool locked = false;
+  std::string home;    // host directory the program started in: its working files live here
+  RecordFile results;  // korvalen.dat with korvalen.k01
+  RecordFile config;   // krconfig.dat with krconfig.mem
+  SncRecord SNC;
+  SnoRecord SNO;
+  Globals g;
+  Locals local;
+};
+
+// Host path of a working file in the program's directory.
+std::string working_file(const Tester& t, const std::string& name);
+
+}  // namespace kr::app

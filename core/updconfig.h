@@ -1,0 +1,23 @@
+// The one way the configuration record changes after it is created: a key word names the
+// change, the record is read, changed, written back at once, and the panel refreshed.
+#pragma once
+
+#include <string_view>
+
+#include "core/tester.h"
+
+namespace kr::app {
+
+void UPDCONFIG(Tester& t, std::string_view keyword, std::string_view value1 = {},
+               std::string_view value2 = {});
+// Numbers arrive as their decimal text.
+void UPDCONFIG(Tester& t, std::string_view keyword, int64_t value1, std::string_view value2 = {});
+
+// Applies a key word's change to a record (and the working copies it touches).
+void apply_update(SncRecord& r, Globals& g, std::string_view keyword, std::string_view value1,
+                  std::string_view value2);
+
+// Discards every key waiting; never waits.
+void CLRKEYS(Tester& t);
+
+}  // namespace kr::app

@@ -1,0 +1,238 @@
+// The Setup pickers that are pick lists: what each choice stores and shows, and the keys
+// that close a list without a change.
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "run/load_file.h"
+#include "tests/support/setup_fixture.h"
+
+namespace kr::app {
+namespace {
+
+using test::SetupTest;
+
+struct SizeCase {
+  int item;
+  int32_t bytes;
+  const char* name;
+};
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SetupTransferSizes : public SetupTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SetupTransferSizes, ChoiceCreatesTheLoadFileAndShowsItsSize) {
+  const SizeCase& c = GetParam();
+  downs(c.item - 1);
+  term.keys({key::Enter});
+  TRANS_SIZE(t());
+  EXPECT_EQ(stored().FS_SIZE, c.bytes);
+  EXPECT_EQ(stored().FS_NAME, c.name);
+  ASSERT_TRUE(exists(std::string("work/") + c.name));
+  EXPECT_EQ(std::filesystem::file_size(path(std::string("work/") + c.name)),
+            static_cast<uintmax_t>(c.bytes));
+  EXPECT_EQ(text(10, 56, 9), format_int(c.bytes, 9));
+  EXPECT_EQ(prompt(), "Make selection with cursor keys and press [ENTER]");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SetupTransferSizes,
+                         ::testing::Values(SizeCase{1, 1024, "}@1kb.llf"},
+                                           SizeCase{7, 65536, "}@64kb.llf"},
+                                           SizeCase{11, 1024000, "}@1024kb.llf"}));
+
+TEST_F(SetupTest, OtherSizeAsksForTheNumberOfBytes) {
+  std::string label;
+  term.keys({key::End, key::Enter}).then([&] { label = text(15, 27, 16); });
+  term.type("1000").keys({key::Enter});
+  TRANS_SIZE(t());
+  EXPECT_EQ(label, "Number of Bytes:");
+  EXPECT_EQ(stored().FS_SIZE, 1000);
+  EXPECT_EQ(stored().FS_NAME, "}@other.llf");
+  EXPECT_EQ(read("work/}@other.llf").size(), 1000u);
+  EXPECT_EQ(text(10, 56, 9), "     1000");
+}
+
+TEST_F(SetupTest, ContinuousStoresNoVariationAndSkipsTheVariableList) {
+  t().g.cur_randomize = 1;
+  UPDCONFIG(t(), "intervals", 30);
+  UPDCONFIG(t(), "memvars");
+  term.keys({key::Enter});  // " Continuous ": no second list to answer
+  INTERVALS(t());
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(stored().INTERVALS, 0);
+  EXPECT_EQ(stored().RANDOMIZE, 0);
+  EXPECT_EQ(t().g.cur_randomize, 0);
+  EXPECT_EQ(text(12, 62, 3), "  0");
+  EXPECT_EQ(text(12, 66, 11), "Continuous ");
+  EXPECT_EQ(text(13, 56, 12), "Non-Variable");
+}
+
+TEST_F(SetupTest, AnyOtherFrequencyAsksVariableOrNot) {
+  std::string list;
+  downs(6);  // "  2 Minutes "
+  term.keys({key::Enter}).then([&] { list = text(17, 48, 14) + text(18, 48, 14); });
+  term.keys({key::Enter});  // " Variable     "
+  INTERVALS(t());
+  EXPECT_EQ(list, " Variable      Non-Variable ");
+  EXPECT_EQ(stored().INTERVALS, 120);
+  EXPECT_EQ(stored().RANDOMIZE, 1);
+  EXPECT_EQ(text(12, 62, 3), "  2");
+  EXPECT_EQ(text(12, 66, 10), "Minutes   ");
+  EXPECT_EQ(text(13, 56, 12), "Variable    ");
+}
+
+TEST_F(SetupTest, FrequencyListIgnoresLeftAndRight) {
+  term.keys({key::Left, key::Right, key::Down, key::Esc});
+  INTERVALS(t());
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(stored().INTERVALS, 0);
+}
+
+TEST_F(SetupTest, ReadOnlyMakesTheToLocationNul) {
+  UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
+  term.keys({key::Down, key::Enter});
+  SELRWMODE(t());
+  EXPECT_EQ(stored().READ_WRITE, 0);
+  EXPECT_EQ(stored().B_DRVPATH, "NUL");
+  EXPECT_EQ(text(14, 56, 14), "Read Only     ");
+  EXPECT_EQ(text(8, 46, 30), pad("NUL:", 30));
+
+  term.keys({key::Enter});  // back to Read/Write: "NUL" stays until a To location is entered
+  SELRWMODE(t());
+  EXPECT_EQ(stored().READ_WRITE, 1);
+  EXPECT_EQ(stored().B_DRVPATH, "NUL");
+  EXPECT_EQ(text(14, 56, 14), "Read/Write    ");
+}
+
+TEST_F(SetupTest, DirectionIsStoredAndShown) {
+  term.keys({key::Down, key::Enter});
+  DIRECTION(t());
+  EXPECT_EQ(t().g.cur_direct_mode, 1);
+  EXPECT_EQ(stored().DIRECT_MODE, 1);
+  EXPECT_EQ(text(15, 56, 15), "Bi-Directional ");
+  term.keys({key::Enter});
+  DIRECTION(t());
+  EXPECT_EQ(stored().DIRECT_MODE, 0);
+  EXPECT_EQ(text(15, 56, 15), "Uni-Directional");
+}
+
+TEST_F(SetupTest, MultipleFileNamesTakeACount) {
+  std::string label;
+  term.keys({key::Down, key::Enter}).then([&] { label = text(8, 45, 23); });
+  term.type("3").keys({key::Enter});
+  CACHE_PROMPT(t());
+  EXPECT_EQ(label, "Number of Target Files:");
+  EXPECT_EQ(stored().CACHE_HITS, 3);
+  EXPECT_EQ(stored().FILL_CACHE, 1);
+  EXPECT_EQ(t().g.cur_fill_cache, 1);
+  EXPECT_EQ(text(16, 52, 24), pad("3 Unique File Names", 24));
+}
+
+TEST_F(SetupTest, MultiFileGoesOffBySingleNameEscOrZero) {
+  // Single file name; a count left with Esc; a count of 0; a refused count, then Esc.
+  const std::function<void()> scripts[] = {
+      [&] { term.keys({key::Enter}); },
+      [&] {
+        term.keys({key::Down, key::Enter, key::Esc});
+      },
+      [&] {
+        term.keys({key::Down, key::Enter}).type("0").keys({key::Enter});
+      },
+      [&] {
+        term.keys({key::Down, key::Enter}).type("-2").keys({key::Enter, key::Esc});
+      },
+  };
+  for (const auto& script : scripts) {
+    t().g.cur_fill_cache = 1;
+    UPDCONFIG(t(), "cache_mode", 5);
+    script();
+    CACHE_PROMPT(t());
+    EXPECT_TRUE(term.script_done());
+    EXPECT_EQ(stored().CACHE_HITS, 0);
+    EXPECT_EQ(stored().FILL_CACHE, 0);
+    EXPECT_EQ(t().g.cur_fill_cache, 0);
+    EXPECT_EQ(text(16, 52, 25), pad("Off", 25));
+  }
+}
+
+TEST_F(SetupTest, NegativeCountIsRefused) {
+  term.keys({key::Down, key::Enter}).type("-2").keys({key::Enter}).type("4").keys({key::Enter});
+  CACHE_PROMPT(t());
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(stored().CACHE_HITS, 4);
+}
+
+struct ThresholdCase {
+  const char* rate;
+  const char* count;
+  uint8_t on;
+  const char* panel;  // row 18 from column 52, trailing blanks left out
+};
+void PrintTo(const ThresholdCase& c, std::ostream* os) {
+  *os << c.rate << " for " << c.count;
+}
+
+class SetupThresholdEnable : public SetupTest,
+                             public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(SetupThresholdEnable, EnableTakesRateAndCount) {
+  const ThresholdCase& c = GetParam();
+  std::string window;
+  term.keys({key::Enter}).then([&] { window = text(12, 41, 24) + "|" + text(13, 41, 26); });
+  term.type(c.rate).keys({key::Enter}).type(c.count).keys({key::Enter});
+  SETHRESHOLD(t());
+  EXPECT_EQ(window, "When average ETR is less|than 0    for 0    samples");
+  EXPECT_EQ(t().g.thresholds_on, c.on);
+  EXPECT_EQ(stored().LOWKBS, text_to_int(c.rate));
+  EXPECT_EQ(stored().THRE_MAX, text_to_int(c.count));
+  EXPECT_EQ(text(18, 52, 24), pad(c.panel, 24));
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, SetupThresholdEnable,
+                         ::testing::Values(ThresholdCase{"5", "3", 1, "< 5 ETR for 3 Samples"},
+                                           ThresholdCase{"1000", "1000", 1,
+                                                         "< 1000 ETR for 1000 Spls"},
+                                           ThresholdCase{"5", "0", 0, "Off"}));
+
+TEST_F(SetupTest, DisableClearsTheThreshold) {
+  t().g.cur_low_kbs = 5;
+  t().g.cur_thre_max = 3;
+  t().g.thresholds_on = 1;
+  UPDCONFIG(t(), "memvars");
+  term.keys({key::Down, key::Enter});
+  SETHRESHOLD(t());
+  EXPECT_EQ(t().g.thresholds_on, 0);
+  EXPECT_EQ(t().g.cur_low_kbs, 0);
+  EXPECT_EQ(t().g.cur_thre_max, 0);
+  EXPECT_EQ(stored().LOWKBS, 0);
+  EXPECT_EQ(stored().THRE_MAX, 0);
+  EXPECT_EQ(text(18, 52, 25), pad("Off", 25));
+}
+
+// Esc, Left and Right close these lists, leave the setup alone and put the screen back.
+TEST_F(SetupTest, ListsCloseWithoutAChange) {
+  const std::pair<const char*, void (*)(Tester&)> pickers[] = {
+      {"TRANS_SIZE", TRANS_SIZE},     {"SELECT_RAND", SELECT_RAND},   {"SELRWMODE", SELRWMODE},
+      {"DIRECTION", DIRECTION},       {"CACHE_PROMPT", CACHE_PROMPT}, {"SETHRESHOLD", SETHRESHOLD},
+      {"INTERVALS (Esc)", INTERVALS},
+  };
+  for (const auto& [name, picker] : pickers) {
+    for (int k : {key::Esc, key::Left, key::Right}) {
+      if (picker == INTERVALS && k != key::Esc) continue;
+      STATUS(t(), "pull_down");
+      const std::string before = cells();
+      const std::string file = read("work/krconfig.dat");
+      term.keys({key::Down, k});
+      picker(t());
+      EXPECT_TRUE(term.script_done()) << name << " " << k;
+      EXPECT_EQ(cells(), before) << name << " " << k;
+      EXPECT_EQ(read("work/krconfig.dat"), file) << name << " " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kr::app

@@ -1,0 +1,131 @@
+// The prompt line set by key word, and the Alt-D information line that every prompt
+// refreshes.
+#include "core/status.h"
+
+#include <string>
+
+#include "platform/clock/calendar.h"
+#include "shell/main_screen.h"
+#include "tests/support/tester_fixture.h"
+
+namespace kr::app {
+namespace {
+
+class Prompt : public test::TesterTest {
+ protected:
+  void SetUp() override {
+    TesterTest::SetUp();
+    draw_main_screen(con.screen());
+  }
+  // The prompt line's 76 columns as the user reads them.
+  std::string line() const { return text(24, 2, 76); }
+  // text centred in the 76 columns: (76 - length + 1) div 2 blanks in front.
+  static std::string at_centre(const std::string& text) {
+    std::string shown(clip(text));
+    std::string r(static_cast<size_t>((76 - static_cast<int>(shown.size()) + 1) / 2), ' ');
+    r += shown;
+    r.resize(76, ' ');
+    return r;
+  }
+};
+
+TEST_F(Prompt, EveryKeyWordShowsItsTextCentredInSeventySixColumns) {
+  const struct {
+    const char* word;
+    const char* text;
+  } table[] = {
+      {"main", "Main Menu"},
+      {"clear", ""},
+      {"pull_down", "Make selection with cursor keys and press [ENTER]"},
+      {"do_it", "Running ... press [ESC] to abort."},
+      {"waiting", "Waiting ... press [ESC] to abort."},
+      {"end_do_it", "Completed.  Press any key to continue..."},
+      {"trans_size", "Select the size of the load to transfer between Source and Target."},
+      {"filename", "Enter a filename and press [ENTER]"},
+      {"iterations", "Enter the number of times that the test should run."},
+      {"select_drv", "Enter a drive and path - you must have READ/WRITE access."},
+      {"intervals", "Select the amount of time that should pass between transfers."},
+      {"setwaits", "Schedule a time and date for the test to begin and end."},
+      {"direction", "Uni-Directional = move data in one direction, Bi-Directional = both"},
+      {"getdirect", "[CNTL]-[S] to sort directory."},
+      {"select_rand", "Select \"Variable\" to avoid possibility of harmonic synchronization. "},
+      {"take_note", "[ESC] to abort edit               [F10] to save"},
+      {"cache_mode", "Number of unique file names to create at the Target location."},
+      {"createfile", "Please wait ... creating file."},
+      {"ldview", "Use cursor, PgUp and PgDn keys to browse results. "},
+      {"selrwmode", "\"Read Only\" transfers load from \"From\" to memory"},
+      {"thres_flags", "Enter threshold values, KR_PROC.BAT will execute when exceeded."},
+      {"do_what", "Please wait ... verifying setup... "},
+  };
+  for (const auto& c : table) {
+    STATUS(t(), "do_it");  // something else first, so each word shows its own text
+    con.screen().cursor.visible = true;
+    STATUS(t(), c.word);
+    // Every text fits: the line holds all of it, the direction text too.
+    EXPECT_EQ(line(), at_centre(c.text)) << c.word;
+    EXPECT_FALSE(screen().cursor.visible) << c.word;
+  }
+  EXPECT_EQ(attr_at(24, 2), attr::prompt_line);
+  EXPECT_EQ(attr_at(24, 77), attr::prompt_line);
+}
+
+TEST_F(Prompt, AWordOutsideTheTableShowsTheLastTextAgain) {
+  for (const char* last : {"pull_down", "clear", "createfile"}) {
+    STATUS(t(), last);
+    const std::string shown = line();
+    STATUS(t(), "nonsense");
+    EXPECT_EQ(line(), shown) << last;
+    STATUS(t(), "config_menu");
+    EXPECT_EQ(line(), shown) << last;
+  }
+}
+
+TEST_F(Prompt, WaitloopTellsTheScheduledStartAndTheTimeNow) {
+  t().g.start_date = day_number(2026, 12, 21);
+  t().g.start_time = clock_value_of(14, 30);
+  STATUS(t(), "waitloop");
+  // Today is 12/20/26 at 10:00 on the fixture's clock.
+  EXPECT_EQ(line(),
+            at_centre("Scheduled to start 12/21/26 at  2:30PM --- Currently 12/20/26 10:00AM"));
+}
+
+class InfoLine : public Prompt {
+ protected:
+  std::string expected(uint64_t memory) const {
+    const std::string sq(1, static_cast<char>(cp437::small_square));
+    std::string s = "Memory = " + std::to_string(memory) + " " + sq + " Path = C:\\work " + sq +
+                    " Version = 1.00S";
+    std::string r(static_cast<size_t>((80 - static_cast<int>(s.size()) + 1) / 2), ' ');
+    r += s;
+    r.resize(80, ' ');
+    return r;
+  }
+};
+
+TEST_F(InfoLine, MemcheckTogglesRowTwentyTwo) {
+  MEMCHECK(t());
+  EXPECT_EQ(t().g.info_line_on, 1);
+  EXPECT_EQ(text(22, 1, 80), expected(512ull << 20));
+  EXPECT_EQ(attr_at(22, 40), attr::base);
+  MEMCHECK(t());
+  EXPECT_EQ(t().g.info_line_on, 0);
+  EXPECT_EQ(text(22, 1, 80), std::string(80, ' '));
+}
+
+TEST_F(InfoLine, EveryPromptRefreshesItWhileItIsOn) {
+  MEMCHECK(t());
+  mem.set(1234567);
+  STATUS(t(), "main");
+  EXPECT_EQ(text(22, 1, 80), expected(1234567));
+  STATUS(t(), "unknown word");  // refreshes as well
+  mem.set(42);
+  STATUS(t(), "unknown word");
+  EXPECT_EQ(text(22, 1, 80), expected(42));
+
+  MEMCHECK(t());  // off: the prompts leave row 22 alone
+  STATUS(t(), "main");
+  EXPECT_EQ(text(22, 1, 80), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace kr::app

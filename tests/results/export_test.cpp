@@ -1,0 +1,164 @@
+#include "results/export.h"
+
+#include "core/config_summary.h"
+#include "platform/clock/calendar.h"
+#include "platform/terminal/keys.h"
+#include "results/browser.h"
+#include "tests/support/tester_fixture.h"
+
+namespace kr::app {
+namespace {
+
+using test::TesterTest;
+
+SnoRecord sample(int16_t n, int32_t start, double secs, double etr) {
+  SnoRecord r;
+  r.RECNO = n;
+  r.W_START = start;
+  r.W_FINISH = start + static_cast<int32_t>(secs * 100);
+  r.W_HOWLONG = secs;
+  r.W_KBSEC = etr;
+  return r;
+}
+
+TEST(ExportLines, QuoteTimesAndRightAlignNumbersInSeven) {
+  SnoRecord r = sample(3, clock_value_of(10, 15, 2), 2.31, 221.65);
+  r.W_FINISH = clock_value_of(10, 15, 4);
+  EXPECT_EQ(export_line(r, false), "\"10:15:02\",\"10:15:04\",   2.31, 221.65,3");
+  r.R_START = clock_value_of(10, 15, 5);
+  r.R_FINISH = clock_value_of(10, 15, 6);
+  r.R_HOWLONG = 1;
+  r.R_KBSEC = 12345.678;  // wider than 7: written in full
+  EXPECT_EQ(
+      export_line(r, true),
+      "\"10:15:02\",\"10:15:04\",   2.31, 221.65,3,\"10:15:05\",\"10:15:06\",   1.00,12345.68");
+}
+
+TEST(ExportLines, HeaderCarriesTheSetupAndTheFourCommentLines) {
+  SncRecord c;
+  set_defaults(c);
+  c.A_DRVPATH = "C:\\from\\";
+  c.B_DRVPATH = "N:\\";
+  c.FS_SIZE = 65536;
+  c.RUN_DATE = day_number(2026, 12, 20);
+  c.INTERVALS = 10;
+  c.CACHE_HITS = 3;
+  c.COMMENTS = std::string(50, 'a') + "second line";
+  std::vector<std::string> h = export_header(c, 7, false);
+  ASSERT_EQ(h.size(), 16u);
+  EXPECT_EQ(h[0], "\"Source = C:\\from\\\"");
+  EXPECT_EQ(h[1], "\"Target = N:\\\"");
+  EXPECT_EQ(h[2], "\"Transfer Size = 65536\"");
+  EXPECT_EQ(h[3], "\"Run Date = December 20, 2026\"");
+  EXPECT_EQ(h[4], "\"Samples = 7\"");
+  EXPECT_EQ(h[5], "\"Frequency = 10\"");
+  EXPECT_EQ(h[6], "\"Unique Target Names = 3\"");
+  EXPECT_EQ(h[7], "\" \"");
+  EXPECT_EQ(h[8], "\"" + std::string(50, 'a') + "\"");
+  EXPECT_EQ(h[9], "\"second line" + std::string(39, ' ') + "\"");
+  EXPECT_EQ(h[11], "\"" + std::string(50, ' ') + "\"");
+  EXPECT_EQ(h[13], "\"      Source to Target\"");
+  EXPECT_EQ(h[15], "\"Start\",\"Finish\",\"Secs\",\"ETR\",\"Record\"");
+  std::vector<std::string> bi = export_header(c, 7, true);
+  EXPECT_EQ(bi[13], "\"      Source to Target                             Target to Source\"");
+  EXPECT_EQ(
+      bi[15],
+      "\"Start\",\"Finish\",\"Secs\",\"ETR\",\"Record\",\"Start\",\"Finish\",\"Secs\",\"ETR\"");
+}
+
+class ExportFile : public TesterTest {
+ protected:
+  void SetUp() override {
+    TesterTest::SetUp();
+    t().config.create();
+    set_defaults(t().SNC);
+    t().SNC.FS_SIZE = 1024;
+    encode(t().SNC, t().config);
+    t().config.add();
+    t().results.create();
+  }
+  void add(const SnoRecord& r) {
+    encode(r, t().results);
+    ASSERT_TRUE(t().results.add());
+  }
+};
+
+TEST_F(ExportFile, WritesCrLfLinesWithoutTrailingBlanks) {
+  add(sample(1, clock_value_of(9, 0), 0.5, 2.0));
+  add(sample(2, clock_value_of(9, 1), 0.25, 4.0));
+  ASSERT_TRUE(EXPORT(t(), "C:\\work\\OUT.PRN").ok());
+  std::string bytes = read("work/OUT.PRN");
+  size_t lines = 0;
+  for (size_t p = bytes.find("\r\n"); p != std::string::npos; p = bytes.find("\r\n", p + 2)) {
+    ++lines;
+    EXPECT_NE(bytes[p - 1], ' ');
+  }
+  EXPECT_EQ(lines, 18u);
+  EXPECT_NE(bytes.find("\"Samples = 2\"\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\r\n\" 9:00:00\",\" 9:00:00\",   0.50,   2.00,1\r\n"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+TEST_F(ExportFile, AnEmptyResultsFileGivesAnEmptyFile) {
+  ASSERT_TRUE(EXPORT(t(), "C:\\work\\EMPTY.PRN").ok());
+  EXPECT_TRUE(exists("work/EMPTY.PRN"));
+  EXPECT_EQ(read("work/EMPTY.PRN"), "");
+}
+
+TEST_F(ExportFile, AveragesLeaveFailedLegsOut) {
+  add(sample(1, 100, 0.5, 2.0));
+  add(sample(2, 200, 9.0, 0.0));  // failed leg: E.T.R. 0
+  add(sample(3, 300, 1.5, 0.6667));
+  Averages a = run_averages(t().results, 1024);
+  EXPECT_DOUBLE_EQ(a.w_secs, 1.0);
+  EXPECT_DOUBLE_EQ(a.w_etr, 1.0);
+  EXPECT_EQ(a.r_secs, 0);
+  EXPECT_EQ(a.r_etr, 0);
+}
+
+TEST_F(ExportFile, TheWindowNamesTheFilePrnAndAsksBeforeReplacingIt) {
+  add(sample(1, clock_value_of(9, 0), 0.5, 2.0));
+  add(sample(2, clock_value_of(9, 1), 0.25, 4.0));
+  Screen window;
+  term.then([&] { window = screen(); }).type("FILE").keys({key::Enter});
+  EXP_SELECT(t());
+  EXPECT_EQ(window.at(12, 21).ch, 0xC9);
+  EXPECT_EQ(window.at(12, 21).attr, 0x1F);
+  EXPECT_EQ(window.at(16, 61).ch, 0xBC);
+  EXPECT_EQ(window.text(13, 33, 18), "Export results as:");
+  EXPECT_EQ(window.text(14, 27, 30), pad("C:\\work\\", 30));
+  EXPECT_EQ(window.text(24, 2, 76), centred("Enter a filename and press [ENTER]", 76));
+  const std::string exported = read("work/FILE.PRN");
+  EXPECT_EQ(exported.substr(0, 20), "\"Source = \"\r\n\"Target");
+  // The progress window was the last thing shown: both records counted.
+  EXPECT_EQ(term.shown().text(13, 29, 18), "Converting record:");
+  EXPECT_EQ(term.shown().text(13, 47, 5), "    2");
+  EXPECT_EQ(text(24, 2, 76), centred("Make selection with cursor keys and press [ENTER]", 76));
+
+  write("work/FILE.PRN", "kept");
+  Screen asked, refused;
+  term.type("FILE.TXT").keys({key::Enter}).then([&] { asked = screen(); }).keys({'n'});
+  term.pause_ms(1).then([&] { refused = screen(); }).keys({key::Esc});
+  EXP_SELECT(t());
+  EXPECT_EQ(asked.text(14, 27, 30), pad("C:\\work\\FILE.PRN", 30));
+  EXPECT_EQ(asked.text(15, 24, 35), centred("File name exists! Overwrite? (Y/N)", 35));
+  EXPECT_EQ(refused.text(15, 24, 35), std::string(35, ' '));
+  EXPECT_EQ(refused.text(14, 27, 30), pad("C:\\work\\", 30));
+  EXPECT_EQ(read("work/FILE.PRN"), "kept");
+
+  term.type("FILE").keys({key::Enter, 'y'});
+  EXP_SELECT(t());
+  EXPECT_EQ(read("work/FILE.PRN"), exported);
+}
+
+TEST_F(ExportFile, ADirectoryThatIsNotThereIsRefusedWithABeep) {
+  Screen refused;
+  term.type("nodir\\X").keys({key::Enter}).then([&] { refused = screen(); }).keys({key::Esc});
+  EXP_SELECT(t());
+  EXPECT_EQ(refused.text(15, 24, 35), centred("Path Not Found", 35));
+  EXPECT_EQ(term.bells(), 1);
+  EXPECT_FALSE(exists("work/nodir"));
+}
+
+}  // namespace
+}  // namespace kr::app

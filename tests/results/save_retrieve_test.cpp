@@ -1,0 +1,286 @@
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "core/config_summary.h"
+#include "core/status.h"
+#include "platform/terminal/keys.h"
+#include "results/file_menu.h"
+#include "results/save_check.h"
+#include "shell/main_screen.h"
+#include "tests/support/tester_fixture.h"
+
+namespace kr::app {
+namespace {
+
+const std::vector<std::string> working = {"korvalen.dat", "korvalen.k01", "krconfig.dat",
+                                          "krconfig.mem"};
+const std::vector<std::string> set_ext = {".KRD", ".k01", ".hdr", ".mem"};
+
+// A working set of three bi-directional samples made under a Read Only setup, unsaved.
+class SaveRetrieve : public test::TesterTest {
+ protected:
+  void SetUp() override {
+    TesterTest::SetUp();
+    draw_main_screen(t().p.screen());
+    CURRENT_CONF(t(), 1);
+    SncRecord& c = t().SNC;
+    c.FS_NAME = "}@64kb.llf";
+    c.FS_SIZE = 65536;
+    c.A_DRVPATH = "C:\\from\\";
+    c.B_DRVPATH = "NUL";
+    c.READ_WRITE = 0;
+    c.DIRECT_MODE = 1;
+    c.RANDOMIZE = 1;
+    c.ITERATIONS = 3;
+    c.INTERVALS = 120;
+    c.RUN_DATE = day_number(2026, 12, 20);
+    c.RESULTS_NAME = "new";
+    c.COMMENTS = "first run";
+    write_config(t());
+    SHOW_CONFIG(t());
+    t().results.create();
+    for (int16_t n = 1; n <= 3; ++n) {
+      SnoRecord r;
+      r.RECNO = n;
+      r.W_HOWLONG = n;
+      encode(r, t().results);
+      t().results.add();
+    }
+    t().results.close();
+    t().config.close();
+  }
+  std::vector<std::string> working_bytes() const {
+    std::vector<std::string> b;
+    for (const std::string& f : working) b.push_back(read("work/" + f));
+    return b;
+  }
+  std::vector<std::string> set_bytes(const std::string& base) const {
+    std::vector<std::string> b;
+    for (const std::string& e : set_ext) b.push_back(read(base + e));
+    return b;
+  }
+  // Save As with a name typed behind the preset "C:\work\".
+  void save_as(const std::string& typed) {
+    term.type(typed).keys({key::Enter});
+    SAVE_SELECT(t());
+  }
+  // A working set as Exit leaves it.
+  void reset_working_set() {
+    t().results.create();
+    t().results.close();
+    CURRENT_CONF(t(), 1);
+    SHOW_CONFIG(t());
+  }
+  std::string message_line() const { return text(15, 9, 30); }  // Retrieve's
+  std::string status_word() {
+    read_config(t());
+    return std::string(t().SNC.RESULTS_NAME.clipped());
+  }
+};
+
+TEST_F(SaveRetrieve, SaveAsWritesByteCopiesOfTheWorkingFiles) {
+  std::filesystem::create_directory(path("work/V1.0"));
+  std::filesystem::create_directory(path("work/.kr"));
+  struct Case {
+    const char* typed;
+    const char* set;  // where the set lands
+    const char* saved_as;
+  } cases[] = {
+      {"RUN1", "work/RUN1", "RUN1.KRD"},
+      {"V1.0\\RUN1", "work/V1.0/RUN1", "RUN1.KRD"},
+      {".kr\\RUN2.XYZ", "work/.kr/RUN2", "RUN2.KRD"},
+      // The working files' own names: the copies onto themselves do nothing.
+      {"korvalen", "work/korvalen", "korvalen.KRD"},
+      {"krconfig", "work/krconfig", "krconfig.KRD"},
+  };
+  Screen window;
+  term.then([&] { window = screen(); });
+  for (const Case& c : cases) {
+    t().SNC.RESULTS_NAME = "new";
+    write_config(t());
+    const std::vector<std::string> before = working_bytes();
+    save_as(c.typed);
+    EXPECT_EQ(set_bytes(c.set), working_bytes()) << c.typed;
+    EXPECT_EQ(working_bytes()[0], before[0]) << c.typed;
+    EXPECT_EQ(working_bytes()[1], before[1]) << c.typed;
+    EXPECT_EQ(working_bytes()[3], before[3]) << c.typed;
+    EXPECT_EQ(status_word(), "saved");
+    EXPECT_EQ(t().SNC.SAVED_AS, c.saved_as);
+    EXPECT_EQ(text(23, 13, 42), pad(c.saved_as, 42));
+    EXPECT_EQ(text(24, 2, 76), centred("Make selection with cursor keys and press [ENTER]", 76));
+  }
+  EXPECT_EQ(window.at(11, 21).ch, 0xC9);
+  EXPECT_EQ(window.at(11, 21).attr, 0x2F);
+  EXPECT_EQ(window.text(12, 30, 24), "Save current results as:");
+  EXPECT_EQ(window.text(13, 27, 30), pad("C:\\work\\", 30));
+  EXPECT_EQ(window.text(15, 31, 22), "Press F5 for directory");
+  EXPECT_EQ(window.text(24, 2, 76), centred("Enter a filename and press [ENTER]", 76));
+  EXPECT_EQ(window.at(12, 62).attr, attr::shadow);
+}
+
+TEST_F(SaveRetrieve, SavingOverAnExistingSetAsksFirst) {
+  save_as("RUN1");
+  const std::vector<std::string> first = set_bytes("work/RUN1");
+  t().results.create();  // other results under the same name
+  t().results.close();
+  Screen asked, refused;
+  term.type("RUN1").keys({key::Enter}).then([&] { asked = screen(); }).keys({'n'});
+  term.pause_ms(1).then([&] { refused = screen(); }).keys({key::Esc});
+  SAVE_SELECT(t());
+  EXPECT_EQ(asked.text(14, 24, 35), centred("File name exists! Overwrite? (Y/N)", 35));
+  EXPECT_EQ(refused.text(14, 24, 35), std::string(35, ' '));
+  EXPECT_EQ(refused.text(13, 27, 30), pad("C:\\work\\", 30));  // the preset is back
+  EXPECT_EQ(set_bytes("work/RUN1"), first);
+
+  term.type("RUN1").keys({key::Enter, 'y'});
+  SAVE_SELECT(t());
+  EXPECT_EQ(set_bytes("work/RUN1"), working_bytes());
+  EXPECT_NE(set_bytes("work/RUN1")[0], first[0]);
+}
+
+TEST_F(SaveRetrieve, AFailedSaveKeepsTheStatusAndSaysWhy) {
+  std::filesystem::create_directory(path("work/RUN2.hdr"));  // the configuration's copy fails
+  struct Case {
+    const char* typed;
+    const char* message;  // empty: any error text
+    bool results_copied;
+  } cases[] = {
+      {"nodir\\RUN1", "Path Not Found", false},
+      {"RUN2", "", true},
+  };
+  for (const Case& c : cases) {
+    Screen failed;
+    term.type(c.typed).keys({key::Enter}).then([&] { failed = screen(); }).keys({key::Esc});
+    SAVE_SELECT(t());
+    const std::string message = failed.text(14, 24, 35);
+    if (*c.message) {
+      EXPECT_EQ(message, centred(c.message, 35)) << c.typed;
+    }
+    EXPECT_NE(message, std::string(35, ' ')) << c.typed;
+    // The panel refreshed behind the window does not show through it.
+    EXPECT_EQ(failed.text(16, 22, 39), std::string(39, '\xCD')) << c.typed;
+    EXPECT_EQ(term.bells(), &c - cases + 1);
+    EXPECT_EQ(status_word(), "new") << c.typed;  // Exit still asks
+    EXPECT_EQ(t().SNC.SAVED_AS, "New");
+    EXPECT_EQ(text(23, 13, 42), pad("New", 42));
+    EXPECT_EQ(exists("work/RUN2.KRD"), c.results_copied);
+  }
+}
+
+TEST_F(SaveRetrieve, RetrieveRestoresTheSetupAndThePanel) {
+  std::filesystem::create_directory(path("work/sets"));
+  save_as("sets\\RUN1");
+  reset_working_set();
+  ASSERT_EQ(status_word(), "none");
+  Screen window;
+  // F5, then in the picker "\sets" and in it RUN1.KRD.
+  term.then([&] { window = screen(); });
+  term.keys({key::F5, key::Down, key::Enter, key::Down, key::Enter});
+  LOAD_SELECT(t());
+  EXPECT_EQ(window.at(12, 3).ch, 0xC9);
+  EXPECT_EQ(window.text(13, 12, 25), "Name of file to retrieve:");
+  EXPECT_EQ(window.text(14, 9, 30), pad("C:\\work\\", 30));
+  EXPECT_EQ(window.text(16, 13, 22), "Press F5 for directory");
+
+  EXPECT_EQ(working_bytes(), set_bytes("work/sets/RUN1"));
+  EXPECT_EQ(t().p.dos.current(), "C:\\work");
+  EXPECT_EQ(t().results.records(), 3);
+  EXPECT_EQ(status_word(), "saved");
+  EXPECT_EQ(t().SNC.A_DRVPATH, "C:\\from\\");
+  EXPECT_EQ(t().SNC.COMMENTS, "first run");
+  EXPECT_EQ(t().g.cur_direct_mode, 1);
+  EXPECT_EQ(t().g.cur_read_write, 0);
+  EXPECT_EQ(t().g.cur_randomize, 1);
+  struct Cell {
+    int row, col;
+    const char* text;
+  } panel[] = {
+      {7, 46, "C:\\from\\"},
+      {8, 46, "NUL:                          "},
+      {10, 56, "    65536"},
+      {11, 56, "        3"},
+      {12, 62, "  2"},
+      {12, 66, "Minutes   "},
+      {13, 56, "Variable      "},
+      {14, 56, "Read Only "},
+      {15, 56, "Bi-Directional "},
+      {16, 52, "Off"},
+      {18, 52, "Off"},
+      {23, 13, "RUN1.KRD"},
+      {23, 72, "12/20/26"},
+  };
+  for (const Cell& c : panel)
+    EXPECT_EQ(text(c.row, c.col, static_cast<int>(std::string(c.text).size())), c.text)
+        << c.row << "," << c.col;
+  EXPECT_EQ(text(24, 2, 76), centred("Main Menu", 76));
+}
+
+TEST_F(SaveRetrieve, RetrieveInstallsAllOrNothing) {
+  save_as("GOOD");
+  auto break_load_name = [this](const char* load_name) {
+    return [this, load_name] {
+      RecordFile hdr(path("work/BAD.hdr"), snc_format());
+      ASSERT_TRUE(hdr.get(1));
+      SncRecord c = decode_snc(hdr);
+      c.FS_NAME = load_name;
+      encode(c, hdr);
+      ASSERT_TRUE(hdr.put());
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* message;  // empty: any error text
+  } cases[] = {
+      {"no hdr", [this] { std::filesystem::remove(path("work/BAD.hdr")); }, "File Not Found"},
+      {"no k01", [this] { std::filesystem::remove(path("work/BAD.k01")); }, "File Not Found"},
+      {"damaged KRD", [this] { write("work/BAD.KRD", "not a results file"); }, ""},
+      {"damaged hdr", [this] { write("work/BAD.hdr", std::string(300, 'x')); }, ""},
+      {"path as load file", break_load_name("..\\evil"), "Bad load file name in set"},
+      {"load file in a path", break_load_name("}@x\\..\\y"), "Bad load file name in set"},
+  };
+  reset_working_set();
+  t().results.close();
+  t().config.close();
+  const std::vector<std::string> before = working_bytes();
+  for (const Case& c : cases) {
+    for (const std::string& e : set_ext)
+      std::filesystem::copy_file(path("work/GOOD" + e), path("work/BAD" + e),
+                                 std::filesystem::copy_options::overwrite_existing);
+    c.damage();
+    Screen refused;
+    term.type("BAD").keys({key::Enter}).then([&] { refused = screen(); }).keys({key::Esc});
+    LOAD_SELECT(t());
+    const std::string message = refused.text(15, 9, 30);
+    if (*c.message) {
+      EXPECT_EQ(message, centred(c.message, 30)) << c.what;
+    }
+    EXPECT_NE(message, std::string(30, ' ')) << c.what;
+    EXPECT_EQ(term.bells(), &c - cases + 1) << c.what;
+    EXPECT_EQ(working_bytes(), before) << c.what;
+    for (const char* stage : {"krretr_r.dat", "krretr_r.k01", "krretr_c.dat", "krretr_c.mem"})
+      EXPECT_FALSE(exists(std::string("work/") + stage)) << c.what;
+  }
+}
+
+TEST_F(SaveRetrieve, RetrieveAsksAboutAnUnsavedComment) {
+  t().SNC.RESULTS_NAME = "note";
+  write_config(t());
+  Screen question;
+  // 'n': the comment is dropped, then the Retrieve window is left with Esc.
+  term.pause_ms(1).then([&] { question = screen(); }).keys({'n'});
+  term.keys({key::Esc});
+  LOAD_SELECT(t());
+  EXPECT_EQ(question.text(11, 27, 27), "Comment has not been saved!");
+  read_config(t());
+  EXPECT_TRUE(t().SNC.COMMENTS.blank());
+  // Anything but y or n: nothing is retrieved and the main menu prompt is back.
+  term.pause_ms(1).keys({key::Esc});
+  LOAD_SELECT(t());
+  EXPECT_EQ(text(24, 2, 76), centred("Main Menu", 76));
+  EXPECT_TRUE(term.script_done());  // and no Retrieve window waited for a name
+}
+
+}  // namespace
+}  // namespace kr::app

@@ -1,0 +1,188 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "run/do_it.h"
+#include "tests/support/run_fixture.h"
+
+namespace kr::app {
+namespace {
+
+// Sets or clears the immutable flag of a file or directory: not even root creates a file in
+// an immutable directory, so it stands for a location that became read-only.
+bool set_immutable(const std::string& host, bool on) {
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return ok;
+}
+
+class RunFailure : public test::RunTest {
+ protected:
+  void TearDown() override {
+    set_immutable(path("to"), false);  // whatever a failed test left, the tree goes
+    RunTest::TearDown();
+  }
+  // Enter for each stop box, and what the first one showed.
+  void confirm_boxes(int n) {
+    for (int i = 0; i < n; ++i) {
+      term.pause_ms(10).then([this] {
+        if (box.empty()) box = text(12, 27, 27);
+      });
+      term.keys({key::Enter});
+    }
+  }
+  std::string box;
+
+  // A three-sample run whose To location fails during the second sample (fail runs before
+  // its leg, mend before the third): the fault is reported, and no record is lost.
+  void expect_one_failed_sample(const std::function<void()>& fail,
+                                const std::function<void()>& mend) {
+    configure({.iterations = 3});
+    copier->real = true;
+    copier->before = [&](size_t leg) {
+      if (leg == 1) fail();
+      if (leg == 2) mend();
+    };
+    confirm_boxes(1);
+    end_key();
+    DO_IT(t());
+    EXPECT_EQ(box, "'Access Error - Check ARLs'");
+    std::vector<SnoRecord> r = records();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_GT(r[0].W_KBSEC, 0);
+    EXPECT_EQ(r[1].W_KBSEC, 0);
+    EXPECT_GT(r[2].W_KBSEC, 0);  // the run went on once the location was back
+    EXPECT_EQ(stored_config().ACT_ITERS, 3);
+    EXPECT_TRUE(files_in("to").empty());
+    EXPECT_TRUE(term.script_done());
+  }
+};
+
+TEST_F(RunFailure, AnUnreachableToLocationIsReportedAndItsLegsMoveNothing) {
+  for (uint8_t direct : {0, 1}) {
+    configure({.direct = direct, .iterations = 3});
+    copier->real = true;
+    copier->calls.clear();
+    std::string from_before_third;
+    copier->before = [&](size_t leg) {
+      if (leg == static_cast<size_t>(direct ? 2 : 1)) std::filesystem::remove_all(path("to"));
+      from_before_third = read("from/}@1kb.llf");
+    };
+    box.clear();
+    confirm_boxes(2);
+    end_key();
+    DO_IT(t());
+
+    EXPECT_EQ(box, "'Access Error - Check ARLs'") << int(direct);
+    // After a failed outbound leg nothing is copied back over the load file.
+    EXPECT_EQ(copier->calls.size(), direct ? 4u : 3u);
+    EXPECT_EQ(from_before_third, load);
+    std::vector<SnoRecord> r = records();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_GT(r[0].W_KBSEC, 0);
+    for (size_t i : {1, 2}) {
+      EXPECT_EQ(r[i].W_KBSEC, 0) << i;  // what readers leave out of their averages
+      EXPECT_EQ(r[i].R_KBSEC, 0);
+      EXPECT_EQ(r[i].R_START, 0);
+    }
+    EXPECT_EQ(stored_config().ACT_ITERS, 3);
+    EXPECT_TRUE(term.script_done());
+    std::filesystem::create_directory(path("to"));
+  }
+}
+
+TEST_F(RunFailure, AToLocationThatIsFullForASampleLosesNoRecord) {
+  expect_one_failed_sample(
+      [&] {
+        std::filesystem::remove(path("to/}@1kb.llf"));
+        std::filesystem::create_symlink("/dev/full", path("to/}@1kb.llf"));
+      },
+      [&] { std::filesystem::remove(path("to/}@1kb.llf")); });
+}
+
+TEST_F(RunFailure, AToLocationThatIsReadOnlyForASampleLosesNoRecord) {
+  if (!set_immutable(path("to"), true) || !set_immutable(path("to"), false))
+    GTEST_SKIP() << "this file system or user cannot make a directory immutable";
+  expect_one_failed_sample(
+      [&] {
+        std::filesystem::remove(path("to/}@1kb.llf"));
+        set_immutable(path("to"), true);
+      },
+      [&] { set_immutable(path("to"), false); });
+}
+
+TEST_F(RunFailure, EveryWayOutKeepsTheRecordsCountsThemAndRemovesTheCopies) {
+  struct Case {
+    const char* what;
+    size_t failing_leg;  // the From location's load file vanishes before it
+    int key;             // typed to the stop box, or during the second wait
+    size_t records;
+  } cases[] = {
+      {"Esc in the stop box", 1, key::Esc, 1},
+      {"hang-up or SIGTERM during a wait", 99, key::Hangup, 2},
+  };
+  for (const Case& c : cases) {
+    configure({.iterations = 4, .intervals = 10});
+    copier->real = true;
+    bool registered = false;
+    copier->before = [&](size_t leg) {
+      registered = exits.has("run");
+      if (leg == c.failing_leg) std::filesystem::remove(path("from/}@1kb.llf"));
+    };
+    term.pause_ms(15'000).keys({c.key});
+    EXPECT_THROW(DO_IT(t()), test::ProgramEnded) << c.what;
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(records().size(), c.records) << c.what;  // held in memory until the exit
+    const SncRecord cfg = stored_config();
+    EXPECT_EQ(cfg.ACT_ITERS, static_cast<int32_t>(c.records)) << c.what;
+    EXPECT_EQ(cfg.ITERATIONS, 4);  // the rest of the record is left as it was
+    EXPECT_EQ(cfg.RESULTS_NAME, "new");
+    EXPECT_TRUE(files_in("to").empty()) << c.what;
+    EXPECT_TRUE(files_in("from").empty()) << c.what;
+    EXPECT_FALSE(exits.has("run"));
+  }
+}
+
+TEST_F(RunFailure, TheOrderlyExitIgnoresAConfigurationItCannotWrite) {
+  configure({.iterations = 3});
+  copier->real = true;
+  copier->before = [&](size_t leg) {
+    if (leg != 1) return;
+    t().config.close();
+    std::filesystem::remove(path("work/krconfig.dat"));
+    std::filesystem::create_directory(path("work/krconfig.dat"));  // nothing opens it now
+    std::filesystem::remove(path("from/}@1kb.llf"));
+  };
+  term.pause_ms(10).keys({key::Esc});
+  EXPECT_THROW(DO_IT(t()), test::ProgramEnded);  // one stop box, and no other
+  EXPECT_EQ(records().size(), 1u);
+  EXPECT_TRUE(files_in("to").empty());
+  EXPECT_TRUE(term.script_done());
+}
+
+TEST_F(RunFailure, AKeyTypedBeforeTheFailureIsNotTheBoxsAnswer) {
+  configure({.iterations = 2});
+  copier->real = true;
+  copier->before = [&](size_t leg) {
+    if (leg == 0) std::filesystem::remove_all(path("to"));
+    if (leg == 1) std::filesystem::create_directory(path("to"));
+  };
+  term.keys({key::Enter});               // typed during the copy: kept for the quit question
+  term.pause_ms(10).keys({key::Enter});  // the stop box
+  term.pause_ms(10).keys({'n'});         // the question, asked once
+  end_key();
+  DO_IT(t());
+  EXPECT_EQ(records().size(), 2u);
+  EXPECT_TRUE(term.script_done());
+}
+
+}  // namespace
+}  // namespace kr::app

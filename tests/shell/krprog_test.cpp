@@ -1,0 +1,205 @@
+// The main menu loop of KRPROG and the run preparation of the Run pull-down (DO_WHAT):
+// which keys do what, and in which order the checks stop a run.
+#include "shell/krprog.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/config_summary.h"
+#include "core/status.h"
+#include "core/updconfig.h"
+#include "platform/terminal/keys.h"
+#include "run/load_file.h"
+#include "shell/main_screen.h"
+#include "tests/support/tester_fixture.h"
+
+namespace kr::app {
+namespace {
+
+constexpr const char* pull_down_text = "Make selection with cursor keys and press [ENTER]";
+
+class MainMenu : public test::TesterTest {
+ protected:
+  std::string prompt() const { return std::string(clip(left_justify(text(24, 2, 76)))); }
+  // The error window's last line, "Error Code n", centred at screen row 14 from column 15.
+  static std::string code_line(const Screen& s) {
+    return std::string(clip(left_justify(s.text(14, 15, 51))));
+  }
+};
+
+TEST_F(MainMenu, EscOnlyBeepsAndAltDTogglesTheInformationLine) {
+  size_t beeps_after_esc = 0;
+  Attr bar_after_esc = 0;
+  std::string info_on, info_off;
+  term.keys({key::Esc}).then([&] {
+    beeps_after_esc = con.sounds().size();
+    bar_after_esc = attr_at(5, 5);
+  });
+  term.keys({key::AltD}).then([&] { info_on = text(22, 1, 80); });
+  term.keys({key::AltD}).then([&] { info_off = text(22, 1, 80); });
+  EXPECT_THROW(KRPROG(t()), ScriptEnded);  // still in the menu when the keys ran out
+
+  EXPECT_TRUE(exists("work/korvalen.dat"));  // created without a word
+  EXPECT_EQ(text(1, 37, 8), "Korvalen");
+  EXPECT_EQ(beeps_after_esc, 1u);
+  EXPECT_EQ(con.sounds().front().hz, 150);
+  EXPECT_EQ(bar_after_esc, attr::menu_bar);  // the menu stays, bar on File
+  EXPECT_NE(info_on.find("Memory = 536870912"), std::string::npos) << info_on;
+  EXPECT_NE(info_on.find("Path = C:\\work"), std::string::npos) << info_on;
+  EXPECT_EQ(info_off, std::string(80, ' '));
+  EXPECT_EQ(con.sounds().size(), 1u);
+}
+
+TEST_F(MainMenu, RightOpensAPullDownAsEnterDoesAndUpDownMoveTheBar) {
+  const struct {
+    const char* item;
+    std::vector<int> moves;
+    int pointer_row;
+  } cases[] = {
+      {"Run", {key::Down, key::Down}, 9},
+      {"Display", {key::Down, key::Down, key::Down, key::Down, key::Up}, 11},
+  };
+  for (const auto& c : cases) {
+    Screen during, after;
+    for (int k : c.moves) term.keys({k});
+    term.keys({key::Right}).then([&] { during = screen(); });
+    term.keys({key::Esc}).then([&] { after = screen(); });
+    EXPECT_THROW(KRPROG(t()), ScriptEnded);
+    t().results.close();
+    t().config.close();
+
+    EXPECT_EQ(during.at(c.pointer_row, 18).ch, cp437::pointer) << c.item;
+    EXPECT_EQ(during.text(c.pointer_row, 22, 7), " Text  ") << c.item;
+    EXPECT_EQ(during.text(c.pointer_row + 1, 22, 7), " Graph ") << c.item;
+    EXPECT_EQ(during.at(c.pointer_row, 22).attr, attr::pulldown_bar) << c.item;
+    EXPECT_EQ(during.at(c.pointer_row, 5).attr, attr::menu_bar) << c.item;
+    EXPECT_EQ(clip(left_justify(during.text(24, 2, 76))), pull_down_text) << c.item;
+    // Esc closed the pull-down: the menu box's frame is back and so is the main prompt.
+    EXPECT_EQ(after.at(c.pointer_row, 18).ch, 0xBA) << c.item;
+    EXPECT_EQ(after.text(c.pointer_row, 22, 7), "       ") << c.item;
+    EXPECT_EQ(clip(left_justify(after.text(24, 2, 76))), "Main Menu") << c.item;
+  }
+}
+
+TEST_F(MainMenu, ExitCleansUpAndEndsTheProgram) {
+  CURRENT_CONF(t(), 1);
+  CREATEFILE(t(), 1024, "}@1kb.llf");
+  UPDCONFIG(t(), "iterations", "25");
+  t().config.close();
+  term.keys({key::End, key::Enter});
+  KRPROG(t());
+  EXPECT_TRUE(term.script_done());
+  EXPECT_FALSE(exists("work/}@1kb.llf"));
+  read_config(t());
+  EXPECT_EQ(t().SNC.ITERATIONS, 0);
+  EXPECT_EQ(t().SNC.FS_NAME, "none");
+}
+
+// A setup that can run: 1 Kb from C:\from\ to C:\to\, the load file made.
+class RunPreparation : public MainMenu {
+ protected:
+  void SetUp() override {
+    MainMenu::SetUp();
+    draw_main_screen(con.screen());
+    CURRENT_CONF(t(), 1);
+    CREATEFILE(t(), 1024, "}@1kb.llf");
+    UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
+    UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
+  }
+  SncRecord stored() {
+    SncRecord keep = t().SNC;
+    read_config(t());
+    std::swap(keep, t().SNC);
+    return keep;
+  }
+};
+
+TEST_F(RunPreparation, CancellingTheUnsavedResultsQuestionChecksNothing) {
+  UPDCONFIG(t(), "do_it", "new");
+  UPDCONFIG(t(), "select_drv_a", "C:\\gone\\");     // a check would refuse it (120)
+  std::filesystem::remove(path("work/}@1kb.llf"));  // and the load file would be made
+  term.keys({key::Enter}).pause_ms(1).keys({'x'});
+  DO_WHAT(t());
+  EXPECT_TRUE(term.script_done());  // no error window waited for a key
+  EXPECT_EQ(t().g.path_error, 0);
+  EXPECT_FALSE(exists("work/}@1kb.llf"));
+  EXPECT_EQ(stored().RESULTS_NAME, "new");
+  EXPECT_EQ(prompt(), "Main Menu");
+}
+
+TEST_F(RunPreparation, NoRoomAtTheFromLocationIsReportedBeforeTheCopy) {
+  // A drive that maps nowhere has no free space to offer; the copy would fail with a stop
+  // box, which takes no 'x'.
+  UPDCONFIG(t(), "select_drv_a", "Q:\\");
+  Screen during;
+  term.keys({key::Enter}).then([&] { during = screen(); }).keys({'x'});
+  DO_WHAT(t());
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(code_line(during), "Error Code 110");
+  EXPECT_EQ(t().g.from_short, 1);
+  EXPECT_EQ(stored().RESULTS_NAME, "none");  // no run
+  EXPECT_EQ(prompt(), "Main Menu");
+}
+
+TEST_F(RunPreparation, AFailedCopyToTheFromLocationShowsTheStopBoxAndRunsNothing) {
+  std::filesystem::create_directory(path("from/}@1kb.llf"));  // the copy's name is taken
+  std::string box;
+  term.keys({key::Enter}).then([&] { box = screen().text(12, 17, 47); }).keys({key::Enter});
+  DO_WHAT(t());
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(clip(left_justify(box)), "'Access Denied'");
+  const SncRecord c = stored();
+  EXPECT_EQ(c.RESULTS_NAME, "none");
+  EXPECT_EQ(c.RUN_DATE, 0);
+  EXPECT_EQ(prompt(), "Main Menu");
+}
+
+// A file system of its own, 1 MB, over a directory, for as long as it lives. Mounting
+// takes a private mount namespace, which only a privileged test process gets.
+class SmallDisk {
+ public:
+  explicit SmallDisk(std::string dir) : dir_(std::move(dir)) {
+    mounted_ = ::unshare(CLONE_NEWNS) == 0 &&
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=1m") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string dir_;
+  bool mounted_ = false;
+};
+
+class SmallDiskRun : public MainMenu {};
+
+TEST_F(SmallDiskRun, ALoadFileRefusedForLackOfRoomIsNotCopiedAndTheRulesSayWhy) {
+  SmallDisk disk(path("work"));
+  if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
+  std::filesystem::current_path(path("work"));  // into the small file system
+  draw_main_screen(con.screen());
+  CURRENT_CONF(t(), 1);
+  UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
+  UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
+  UPDCONFIG(t(), "createfile", "2048000", "}@2048kb.llf");  // not there: the run makes it
+
+  Screen during;
+  term.keys({key::Enter}).then([&] { during = screen(); }).keys({'x'});
+  DO_WHAT(t());
+  EXPECT_TRUE(term.script_done());  // no stop box about a missing file
+  EXPECT_EQ(t().g.work_short, 1);
+  EXPECT_EQ(code_line(during), "Error Code 90");
+  EXPECT_FALSE(exists("from/}@2048kb.llf"));
+}
+
+}  // namespace
+}  // namespace kr::app
