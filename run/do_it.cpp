@@ -72,27 +72,27 @@ void add_record(Tester& t, int32_t sample) {
   t.results.add();
 }
 
-// The orderly exit's part while a run is active: the records taken are written and
-// counted in the configuration, and the run's copies removed. A stop box can no longer be
-// answered here (the exit may come from one), so a failure is left as it is.
+// The run's part of the orderly exit, and of its end and abandon alike: the records taken
+// are written and counted in the configuration, and the run's copies removed. A stop box
+// can no longer be answered here (the exit may come from one), so a failure is left as it is.
 void leave_run(Tester& t) {
   t.results.flush();
-  const int64_t taken = t.results.records();
+  const auto taken = static_cast<int32_t>(t.results.records());
   if (t.config.get(1)) {
     SncRecord c = decode_snc(t.config);
-    c.ACT_ITERS = static_cast<int32_t>(taken);
-    encode(c, t.config);
-    t.config.put();
+    if (c.ACT_ITERS != taken) {
+      c.ACT_ITERS = taken;
+      encode(c, t.config);
+      t.config.put();
+    }
   }
   CLEAN_NET(t);
 }
 
-void end_of_run(Tester& t) {
-  t.results.flush();
+void end_of_run(Tester& t, ExitGuard& run_exit) {
+  run_exit.run();
   t.results.set_buffered(false);
-  CLEAN_NET(t);
   UPDCONFIG(t, "short_stop", t.results.records());
-  t.p.exits().remove(exit_action);
   t.p.con.tone(250, 75);
   STATUS(t, "end_do_it");
   t.p.con.get_key();
@@ -110,7 +110,9 @@ void DO_IT(Tester& t) {
   const std::string name(t.SNC.FS_NAME.clipped());
   t.g.work_file_name = from + name;
   t.g.target_file_name = to + name;
-  t.p.exits().add(exit_action, [&t] { leave_run(t); });
+  // Left in any way (its end, an abandon that restarts the tester, the program's exit),
+  // the run flushes its records and removes its copies once.
+  ExitGuard run_exit(t.p.exits(), exit_action, [&t] { leave_run(t); });
 
   if (t.g.start_time != 0)
     wait_for_start(t);
@@ -163,17 +165,15 @@ void DO_IT(Tester& t) {
       run.key_noted = false;
     }
   }
-  end_of_run(t);
+  end_of_run(t, run_exit);
 }
 
+// The run's guard removes the copies as the restart leaves DO_IT; the restart loop closes
+// the files.
 [[noreturn]] void SHORT_STOP(Tester& t) {
   t.results.flush();
   t.results.set_buffered(false);
   UPDCONFIG(t, "short_stop", t.results.records());
-  t.results.close();
-  t.config.close();
-  CLEAN_NET(t);
-  t.p.exits().remove(exit_action);
   throw Restart{};
 }
 

@@ -17,7 +17,8 @@ void WAITXSEC(Tester& t, int16_t seconds);
 // The quit question: 1 to quit, 0 to go on.
 int EXIT_DO_IT(Tester& t);
 
-// Abandons the run: records kept and flushed, copies removed, the tester restarted.
+// Abandons the run from inside it: records kept, flushed and counted, the tester restarted.
+// The run's exit guard removes the copies as the restart leaves DO_IT.
 [[noreturn]] void SHORT_STOP(Tester& t);
 
 // Deletes the load file at the From location and the copies the run made at the To

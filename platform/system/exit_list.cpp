@@ -33,4 +33,16 @@ void ExitList::quit(int status) {
   std::exit(status);
 }
 
+ExitGuard::ExitGuard(ExitList& list, std::string name, std::function<void()> action)
+    : list_(list), name_(std::move(name)), action_(std::move(action)) {
+  list_.add(name_, [this] { run(); });
+}
+
+void ExitGuard::run() {
+  if (done_) return;
+  done_ = true;
+  list_.remove(name_);
+  if (action_) action_();
+}
+
 }  // namespace kr

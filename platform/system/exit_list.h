@@ -32,4 +32,24 @@ class ExitList {
   std::function<void(int)> terminator_;
 };
 
+// An exit action held for a scope: added to the list when made, run at most once (by
+// run(), by the orderly exit, or when the scope is left without either) and taken away
+// then. Its action must not throw: it may run while an exception unwinds the scope.
+class ExitGuard {
+ public:
+  ExitGuard(ExitList& list, std::string name, std::function<void()> action);
+  ~ExitGuard() { run(); }
+  ExitGuard(const ExitGuard&) = delete;
+  ExitGuard& operator=(const ExitGuard&) = delete;
+
+  void run();
+  bool done() const { return done_; }
+
+ private:
+  ExitList& list_;
+  std::string name_;
+  std::function<void()> action_;
+  bool done_ = false;
+};
+
 }  // namespace kr

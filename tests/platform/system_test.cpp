@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,28 @@ TEST(ExitList, RunsEachActionOnceNewestFirst) {
   exits.run_all();
   EXPECT_EQ(order, "Ft");
   EXPECT_FALSE(exits.has("flush"));
+}
+
+// Whichever way a scope is left, its guard's action runs exactly once and leaves the list.
+TEST(ExitGuard, RunsOnceByRunByTheExitOrByLeavingTheScope) {
+  enum class Way { run_then_leave, exit_then_leave, leave, exception };
+  for (Way way : {Way::run_then_leave, Way::exit_then_leave, Way::leave, Way::exception}) {
+    ExitList exits;
+    int runs = 0;
+    try {
+      ExitGuard guard(exits, "run", [&] { ++runs; });
+      EXPECT_TRUE(exits.has("run"));
+      if (way == Way::run_then_leave) guard.run(), guard.run();
+      if (way == Way::exit_then_leave) exits.run_all();
+      if (way == Way::exception) throw std::runtime_error("restart");
+      EXPECT_EQ(runs, way == Way::leave ? 0 : 1);
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(runs, 1) << static_cast<int>(way);
+    EXPECT_FALSE(exits.has("run"));
+    exits.run_all();
+    EXPECT_EQ(runs, 1) << static_cast<int>(way);
+  }
 }
 
 }  // namespace
