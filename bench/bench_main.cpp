@@ -27,7 +27,8 @@ namespace kr::bench {
 namespace {
 
 constexpr long long load_size = 2'048'000;  // the largest load file, 2048 Kb
-constexpr long long big_size = 64'000'000;
+// The smallest and a middle load file, the largest, and an "-Other-" size of 64,000 Kb.
+constexpr long long load_sizes[] = {64'000, 1'024'000, load_size, 64'000'000};
 constexpr const char* load_name = "}@2048kb.llf";
 
 struct Options {
@@ -57,30 +58,38 @@ const char* fs_name(const std::string& path) {
 }
 
 void print_header() {
-  std::printf("%-36s %3s  %10s %5s  %10s %5s  %10s  %7s %7s  %7s\n", "", "n", "timed copy", "",
-              "dd wall", "", "dd own", "copy/dd", "copy/dd", "of link");
-  std::printf("%-36s %3s  %10s %5s  %10s %5s  %10s  %7s %7s  %7s\n", "", "", "KiB/s", "sd %",
-              "KiB/s", "sd %", "KiB/s", "wall", "own", "");
+  std::printf("%-40s %3s  %10s %10s %10s  %-21s %7s  %7s\n", "", "n", "timed copy", "dd wall",
+              "dd own", "copy/dd wall", "copy/dd", "of link");
+  std::printf("%-40s %3s  %10s %10s %10s  %-21s %7s  %7s\n", "", "", "KiB/s", "KiB/s", "KiB/s",
+              "median [min - max]", "own", "");
 }
 
-// One line: mean rates as the results browser averages (size over mean duration), the
-// relative standard deviation of the durations, and the payload's share of the link.
+// One line: median rates, and the timed copy's rate over dd's in each pair of rounds
+// (median with the least and the most), and the payload's share of the link.
 void print_row(const std::string& label, long long size, const Rounds& r, long long link_bps) {
   if (!r.failure.empty()) {
-    std::printf("%-36s  FAILED: %s\n", label.c_str(), r.failure.c_str());
+    std::printf("%-40s  FAILED: %s\n", label.c_str(), r.failure.c_str());
     return;
   }
-  const share::Spread c = share::spread_of(r.copier_s), d = share::spread_of(r.dd_s),
-                      own = share::spread_of(r.dd_own_s);
-  const double copy_rate = share::kib_per_s(size, c.mean), dd_rate = share::kib_per_s(size, d.mean),
-               own_rate = share::kib_per_s(size, own.mean);
-  char link[16] = "";
+  const PairedFigures f = paired_figures(r, size);
+  char link[16] = "", ratio[32];
   if (link_bps > 0)
     std::snprintf(link, sizeof link, "%.1f %%",
-                  100.0 * copy_rate * 1024.0 / static_cast<double>(link_bps));
-  std::printf("%-36s %3zu  %10.1f %5.2f  %10.1f %5.2f  %10.1f  %7.3f %7.3f  %7s\n", label.c_str(),
-              r.copier_s.size(), copy_rate, 100 * c.relative(), dd_rate, 100 * d.relative(),
-              own_rate, copy_rate / dd_rate, copy_rate / own_rate, link);
+                  100.0 * f.copy_kib_s * 1024.0 / static_cast<double>(link_bps));
+  std::snprintf(ratio, sizeof ratio, "%.3f [%.3f - %.3f]", f.ratio_median, f.ratio_min,
+                f.ratio_max);
+  std::printf("%-40s %3zu  %10.1f %10.1f %10.1f  %-21s %7.3f  %7s\n", label.c_str(),
+              r.copier_s.size(), f.copy_kib_s, f.dd_kib_s, f.dd_own_kib_s, ratio,
+              f.own_ratio_median, link);
+}
+
+std::string size_label(long long size) {
+  std::string digits = std::to_string(size), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out + " B";
 }
 
 bool local_disk(const Options& o) {
@@ -92,17 +101,20 @@ bool local_disk(const Options& o) {
   Dos dos(DriveMap{{'L', dir}});
   app::TimedCopier copier(clock, dos);
   bool ok = true;
-  for (const auto& [size, n] :
-       {std::pair{load_size, o.rounds}, std::pair{big_size, std::max(2, o.rounds / 2)}}) {
-    const std::string src = dir + "/source.bin", dst = dir + "/" + load_name;
+  const std::string src = dir + "/source.bin", dst = dir + "/" + load_name;
+  for (const long long size : load_sizes) {
     if (!share::write_test_file(src, size)) {
       std::printf("cannot write %s\n", src.c_str());
       return false;
     }
-    const Rounds r =
-        run_rounds(copier, {"L:\\source.bin", std::string("L:\\") + load_name, src, dst, size}, n);
-    print_row(size == load_size ? "write 2,048,000 B" : "write 64,000,000 B", size, r, 0);
-    ok = ok && r.failure.empty();
+    const int n = size > load_size ? std::max(2, o.rounds / 2) : o.rounds;
+    for (const bool new_file : {false, true}) {
+      const Rounds r = run_rounds(
+          copier, {"L:\\source.bin", std::string("L:\\") + load_name, src, dst, size, new_file}, n);
+      print_row((new_file ? "write new file " : "rewrite in place ") + size_label(size), size, r,
+                0);
+      ok = ok && r.failure.empty();
+    }
     unlink(src.c_str());
   }
   return ok;
@@ -136,7 +148,7 @@ bool share_links(int rounds) {
     app::TimedCopier copier(clock, dos);
     if (!share::write_test_file(local, load_size)) return false;
     const Rounds w = run_rounds(copier, {l_dos, n_dos, local, remote, load_size}, rounds);
-    print_row(tag + "write 2,048,000 B to N:", load_size, w, rig.rate_bps());
+    print_row(tag + "rewrite 2,048,000 B on N:", load_size, w, rig.rate_bps());
     // Read from a directory the client has not seen, so no page of the writes lingers.
     const std::string from = std::string("from-") + rate;
     std::filesystem::create_directory(rig.export_dir() + "/" + from);
