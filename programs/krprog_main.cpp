@@ -1,6 +1,7 @@
 // krprog: the interactive tester.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,12 +15,17 @@
 
 int main() {
   using namespace kr;
+  const DriveSetting drives = drives_from_env(std::getenv("KORVALEN_DRIVES"));
+  if (!drives.error.empty()) {
+    std::fprintf(stderr, "krprog: %s\n", drives.error.c_str());
+    return 1;
+  }
   NcursesTerminal term;
   SystemClock clock;
   ExitList exits;
   exits.add("terminal", [&] { term.shutdown(); });
   Console con(term, clock, exits);
-  Dos dos(drives_from_env(std::getenv("KORVALEN_DRIVES")));
+  Dos dos(drives.drives);
   SystemMemory mem;
   SystemRandom rng;
   app::Tester tester(app::Platform{con, dos, mem, rng}, std::filesystem::current_path().string());

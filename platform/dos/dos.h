@@ -18,7 +18,11 @@ namespace kr {
 // Letter -> absolute host directory. Without configuration C: is "/"; KORVALEN_DRIVES
 // ("N=/mnt/nas/share;T=/srv/test") adds or replaces letters.
 using DriveMap = std::map<char, std::string>;
-DriveMap drives_from_env(const char* korvalen_drives);
+struct DriveSetting {
+  DriveMap drives;
+  std::string error;  // the first entry that is not "letter=existing absolute directory", and why
+};
+DriveSetting drives_from_env(const char* korvalen_drives);
 
 // What a path must name for resolve() to succeed.
 enum class PathUse {

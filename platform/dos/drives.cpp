@@ -1,5 +1,6 @@
 // Drive letters: the map from KORVALEN_DRIVES, the letter a host path lies on, and the
 // current drive and directory in DOS form.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -26,31 +27,46 @@ std::string without_trailing_slashes(std::string_view path) {
   return std::string(path);
 }
 
-// Adds one "N=/abs/path" entry; anything else is ignored, as a mistyped entry must not
-// take a letter away from a working setup.
-void add_entry(DriveMap& drives, std::string_view entry) {
+// Adds one "N=/abs/path" entry, or says what is wrong with it. A mistyped entry stops the
+// program rather than being skipped: a run must never go to a place the user did not mean.
+std::string add_entry(DriveMap& drives, std::string_view entry) {
   entry = trimmed(entry);
-  if (entry.size() < 3 || entry[1] != '=') return;
-  const unsigned char letter = static_cast<unsigned char>(entry[0]);
-  if (!std::isalpha(letter)) return;
+  const size_t eq = entry.find('=');
+  if (eq == std::string_view::npos) return "it has no '=' between the letter and the directory";
+  if (eq != 1 || !std::isalpha(static_cast<unsigned char>(entry[0])))
+    return "a drive is one letter from A to Z before the '='";
   const std::string_view path = entry.substr(2);
-  if (path.front() != '/') return;
-  drives[static_cast<char>(std::toupper(letter))] = without_trailing_slashes(path);
+  if (path.empty() || path.front() != '/') return "the directory must be an absolute path";
+  struct stat st {};
+  if (::stat(std::string(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return "there is no such directory";
+  drives[static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])))] =
+      without_trailing_slashes(path);
+  return {};
 }
 
 }  // namespace
 
-DriveMap drives_from_env(const char* korvalen_drives) {
-  DriveMap drives{{'C', "/"}};
-  if (korvalen_drives == nullptr) return drives;
+DriveSetting drives_from_env(const char* korvalen_drives) {
+  DriveSetting out{{{'C', "/"}}, {}};
+  if (korvalen_drives == nullptr) return out;
   std::string_view rest = korvalen_drives;
   while (!rest.empty()) {
     const size_t semi = rest.find(';');
-    add_entry(drives, rest.substr(0, semi));
+    const std::string_view entry = rest.substr(0, semi);
+    // One ';' may end the list; an empty entry anywhere else is a slip of the keyboard.
+    const bool last = semi == std::string_view::npos || semi + 1 == rest.size();
+    std::string why = trimmed(entry).empty() && last ? std::string()
+                      : trimmed(entry).empty()       ? std::string("the entry is empty")
+                                                     : add_entry(out.drives, entry);
+    if (!why.empty()) {
+      out.error = "KORVALEN_DRIVES entry \"" + std::string(entry) + "\": " + why;
+      return out;
+    }
     if (semi == std::string_view::npos) break;
     rest.remove_prefix(semi + 1);
   }
-  return drives;
+  return out;
 }
 
 Dos::Dos(DriveMap drives) {

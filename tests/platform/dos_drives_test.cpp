@@ -7,23 +7,53 @@ namespace kr {
 namespace {
 
 TEST(DosDrives, FromTheEnvironmentAddOrReplaceLetters) {
+  test::TempTree t;
+  const std::string a = t.dir("a"), b = t.dir("b b"), x = t.dir("x");
   struct Case {
-    const char* env;
+    std::string env;
     DriveMap want;
   } cases[] = {
-      {nullptr, {{'C', "/"}}},
       {"", {{'C', "/"}}},
-      {"N=/mnt/nas/share;T=/srv/test", {{'C', "/"}, {'N', "/mnt/nas/share"}, {'T', "/srv/test"}}},
-      {"c=/home/ann", {{'C', "/home/ann"}}},
-      {"n=/srv/x/;", {{'C', "/"}, {'N', "/srv/x"}}},
-      {" N=/a ; T=/b b ", {{'C', "/"}, {'N', "/a"}, {'T', "/b b"}}},
-      {"N/mnt;=/x;NN=/x;1=/x;N=rel/path;N=;T=/t", {{'C', "/"}, {'T', "/t"}}},
+      {"N=" + a + ";T=" + b, {{'C', "/"}, {'N', a}, {'T', b}}},
+      {"c=" + a, {{'C', a}}},
+      {"n=" + x + "/;", {{'C', "/"}, {'N', x}}},
+      {" N=" + a + " ; T=" + b + " ", {{'C', "/"}, {'N', a}, {'T', b}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(drives_from_env(c.env), c.want) << (c.env ? c.env : "null");
+  for (const Case& c : cases) {
+    const DriveSetting got = drives_from_env(c.env.c_str());
+    EXPECT_EQ(got.drives, c.want) << c.env;
+    EXPECT_EQ(got.error, "") << c.env;
+  }
+  EXPECT_EQ(drives_from_env(nullptr).drives, (DriveMap{{'C', "/"}}));
+}
+
+// A malformed entry is never skipped: the first one is named with the reason.
+TEST(DosDrives, AMalformedEntryIsNamedWithItsReason) {
+  test::TempTree t;
+  const std::string ok = "T=" + t.dir("t");
+  struct Case {
+    std::string env, entry, why;
+  } cases[] = {
+      {"N= /path", "N= /path", "the directory must be an absolute path"},
+      {"N=relative/dir", "N=relative/dir", "the directory must be an absolute path"},
+      {"N=", "N=", "the directory must be an absolute path"},
+      {"NN=/tmp", "NN=/tmp", "a drive is one letter from A to Z before the '='"},
+      {"1=/tmp", "1=/tmp", "a drive is one letter from A to Z before the '='"},
+      {"=x", "=x", "a drive is one letter from A to Z before the '='"},
+      {"N", "N", "it has no '=' between the letter and the directory"},
+      {";;;", "", "the entry is empty"},
+      {ok + ";;" + ok, "", "the entry is empty"},
+      {ok + ";N=" + t.path("none"), "N=" + t.path("none"), "there is no such directory"},
+      {"F=" + t.file("f", "x"), "F=" + t.path("f"), "there is no such directory"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(drives_from_env(c.env.c_str()).error,
+              "KORVALEN_DRIVES entry \"" + c.entry + "\": " + c.why)
+        << c.env;
 }
 
 TEST(DosDrives, InvalidLettersHaveNoRoot) {
-  Dos dos(drives_from_env("N=/srv/n"));
+  Dos dos(DriveMap{{'C', "/"}, {'N', "/srv/n"}});
   EXPECT_EQ(dos.drive_root('n'), "/srv/n");
   EXPECT_EQ(dos.drive_root('C'), "/");
   EXPECT_FALSE(dos.drive_root('Q'));
