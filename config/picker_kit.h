@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/prompt_words.h"
 #include "core/tester.h"
 #include "platform/form/form.h"
 
@@ -27,7 +28,7 @@ enum class ListExits {
 struct PickList {
   int row = 0, col = 0;  // screen place of the first item
   std::vector<std::string> items;
-  std::string_view prompt;  // STATUS key word set on opening
+  StatusWord prompt;  // set on opening
   ListExits exits = ListExits::left_right;
 };
 

@@ -15,7 +15,8 @@ struct LocationWindow {
   const char* title;
   int title_col;
   const char* no_drive;  // the message for a location without a drive letter
-  const char* update;    // UPDCONFIG and WRITESCREEN key word
+  UpdateWord update;     // how the location is stored
+  ScreenWord echo;       // and shown
 };
 
 constexpr int location_width = 30;
@@ -57,7 +58,7 @@ void select_location(Tester& t, const LocationWindow& lw, std::string_view start
   });
   if (done) {
     UPDCONFIG(t, lw.update, location);
-    WRITESCREEN(t, lw.update);
+    WRITESCREEN(t, lw.echo);
   }
   STATUS(t, "pull_down");
 }
@@ -65,18 +66,19 @@ void select_location(Tester& t, const LocationWindow& lw, std::string_view start
 }  // namespace
 
 void SELECT_DRV_A(Tester& t) {
-  select_location(
-      t,
-      {"Drive and Subdirectory to Transfer From:", 3, "       No drive specified", "select_drv_a"},
-      t.SNC.A_DRVPATH.clipped());
+  select_location(t,
+                  {"Drive and Subdirectory to Transfer From:", 3, "       No drive specified",
+                   "select_drv_a", "select_drv_a"},
+                  t.SNC.A_DRVPATH.clipped());
 }
 
 void SELECT_DRV_B(Tester& t) {
   // In Read Only mode the To location is "NUL", which is no place to start editing from.
   const std::string_view start = t.g.cur_read_write == 1 ? t.SNC.B_DRVPATH.clipped() : "";
-  select_location(
-      t, {"Drive and Subdirectory to Transfer To:", 4, "      No drive specified!", "select_drv_b"},
-      start);
+  select_location(t,
+                  {"Drive and Subdirectory to Transfer To:", 4, "      No drive specified!",
+                   "select_drv_b", "select_drv_b"},
+                  start);
 }
 
 }  // namespace kr::app

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "config/screen_words.h"
 #include "core/tester.h"
 
 namespace kr::app {
@@ -26,6 +27,6 @@ void SETHRESHOLD(Tester& t);
 void THRESFLAGS(Tester& t);
 
 // Rewrites the panel line of one setting; value is used only with "iterations".
-void WRITESCREEN(Tester& t, std::string_view keyword, std::string_view value = {});
+void WRITESCREEN(Tester& t, ScreenWord keyword, std::string_view value = {});
 
 }  // namespace kr::app

@@ -20,7 +20,27 @@ std::string at_least(std::string text, size_t width) {
   return text;
 }
 
-void show_intervals(Tester& t) {
+}  // namespace
+
+namespace echo {
+
+void from_location(Tester& t, std::string_view) {
+  show_at(t, 7, 46, t.SNC.A_DRVPATH.view());
+}
+
+void to_location(Tester& t, std::string_view) {
+  show_at(t, 8, 46, t.SNC.B_DRVPATH.view());
+}
+
+void transfer_size(Tester& t, std::string_view) {
+  show_at(t, 10, 56, format_int(t.SNC.FS_SIZE, 9));
+}
+
+void samples(Tester& t, std::string_view count) {
+  show_at(t, 11, 56, format_int(text_to_int(count), 9));
+}
+
+void interval(Tester& t, std::string_view) {
   const int seconds = t.SNC.INTERVALS;
   if (seconds > 60) {
     show_at(t, 12, 62, format_int(seconds / 60, 3));
@@ -36,41 +56,40 @@ void show_intervals(Tester& t) {
   show_at(t, 13, 56, variable ? "Variable    " : "Non-Variable");
 }
 
-}  // namespace
-
-void WRITESCREEN(Tester& t, std::string_view keyword, std::string_view value) {
-  const std::string_view k = clip(keyword);
-  const Globals& g = t.g;
-  if (k == "select_drv_a") {
-    show_at(t, 7, 46, t.SNC.A_DRVPATH.view());
-  } else if (k == "select_drv_b") {
-    show_at(t, 8, 46, t.SNC.B_DRVPATH.view());
-  } else if (k == "trans_size") {
-    show_at(t, 10, 56, format_int(t.SNC.FS_SIZE, 9));
-  } else if (k == "iterations") {
-    show_at(t, 11, 56, format_int(text_to_int(value), 9));
-  } else if (k == "intervals") {
-    show_intervals(t);
-  } else if (k == "selrwmode") {
-    if (g.cur_read_write == 1) {
-      show_at(t, 14, 56, "Read/Write    ");
-    } else {
-      show_at(t, 14, 56, "Read Only     ");
-      show_at(t, 8, 46, "NUL:                     ");
-    }
-  } else if (k == "direction") {
-    show_at(t, 15, 56, g.cur_direct_mode == 1 ? "Bi-Directional " : "Uni-Directional");
-  } else if (k == "sethreshold") {
-    show_at(t, 18, 52,
-            g.cur_thre_max != 0 ? threshold_text(g.cur_low_kbs, g.cur_thre_max)
-                                : "Off                      ");
-  } else if (k == "cache_mode" || k == "cache_prompt") {
-    show_at(t, 16, 52,
-            g.cur_fill_cache == 1 ? at_least(digits(t.SNC.CACHE_HITS) + " Unique File Names  ", 24)
-                                  : "Off                      ");
-  } else if (k == "setwaits") {
-    show_at(t, 17, 52, g.schedule_on == 1 ? "On " : "Off");
+void read_write(Tester& t, std::string_view) {
+  if (t.g.cur_read_write == 1) {
+    show_at(t, 14, 56, "Read/Write    ");
+  } else {
+    show_at(t, 14, 56, "Read Only     ");
+    show_at(t, 8, 46, "NUL:                     ");
   }
+}
+
+void direction(Tester& t, std::string_view) {
+  show_at(t, 15, 56, t.g.cur_direct_mode == 1 ? "Bi-Directional " : "Uni-Directional");
+}
+
+void threshold(Tester& t, std::string_view) {
+  const Globals& g = t.g;
+  show_at(t, 18, 52,
+          g.cur_thre_max != 0 ? threshold_text(g.cur_low_kbs, g.cur_thre_max)
+                              : "Off                      ");
+}
+
+void multi_file(Tester& t, std::string_view) {
+  show_at(t, 16, 52,
+          t.g.cur_fill_cache == 1 ? at_least(digits(t.SNC.CACHE_HITS) + " Unique File Names  ", 24)
+                                  : "Off                      ");
+}
+
+void schedule(Tester& t, std::string_view) {
+  show_at(t, 17, 52, t.g.schedule_on == 1 ? "On " : "Off");
+}
+
+}  // namespace echo
+
+void WRITESCREEN(Tester& t, ScreenWord keyword, std::string_view value) {
+  keyword.entry().echo(t, value);
 }
 
 }  // namespace kr::app

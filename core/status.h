@@ -2,18 +2,15 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
+#include "core/prompt_words.h"
 #include "core/tester.h"
 
 namespace kr::app {
 
-// The prompt text of a key word; nothing for a word outside the table.
-const char* prompt_text(std::string_view keyword);
-
-// Sets the prompt line from the key word (an unknown word shows the previous text again),
-// refreshes the information line when it is on, and hides the cursor.
-void STATUS(Tester& t, std::string_view keyword);
+// Sets the prompt line from the key word (a word that keeps the previous text shows it
+// again), refreshes the information line when it is on, and hides the cursor.
+void STATUS(Tester& t, StatusWord keyword);
 
 // Toggles the information line.
 void MEMCHECK(Tester& t);

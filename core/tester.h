@@ -47,7 +47,7 @@ struct Globals {
   // Working copies of six settings, read by the runs.
   uint8_t cur_direct_mode = 0, cur_randomize = 0, cur_fill_cache = 0, cur_read_write = 0;
   int32_t cur_low_kbs = 0, cur_thre_max = 0;
-  std::string prompt;  // the prompt line's text, shown again for an unknown key word
+  std::string prompt;  // the prompt line's text, kept for the words that show it again
 };
 
 // Values procedures keep from one call to the next; a restart sets them back.

@@ -16,55 +16,83 @@ int16_t num16(std::string_view v) {
 }
 }  // namespace
 
-void apply_update(SncRecord& r, Globals& g, std::string_view keyword, std::string_view v1,
-                  std::string_view v2) {
-  std::string_view k = clip(keyword);
-  if (k == "createfile" || k == "usersize") {
-    r.FS_SIZE = num(v1);
-    r.FS_NAME = v2;
-  } else if (k == "select_drv_a") {
-    r.A_DRVPATH = v1;
-  } else if (k == "select_drv_b") {
-    r.B_DRVPATH = v1;
-  } else if (k == "iterations") {
-    r.ITERATIONS = num(v1);
-  } else if (k == "intervals") {
-    r.INTERVALS = num16(v1);
-    if (num(v1) == 0) {
-      r.RANDOMIZE = 0;
-      g.cur_randomize = 0;
-    }
-  } else if (k == "do_it" || k == "take_note" || k == "config_menu1") {
-    r.RESULTS_NAME = v1;
-  } else if (k == "config_menu2") {
-    r.COMMENTS = "";
-  } else if (k == "do header") {
-    r.RUN_DATE = num(v1);
-  } else if (k == "short_stop") {
-    r.ACT_ITERS = num(v1);
-  } else if (k == "waitloop") {
-    r.ITERATIONS = num(v1);
-  } else if (k == "save_select") {
-    r.RESULTS_NAME = v1;
-    r.SAVED_AS = v2;
-  } else if (k == "cache_mode") {
-    r.CACHE_HITS = num16(v1);
-    r.FILL_CACHE = num(v1) != 0 ? 1 : 0;
-  } else if (k == "selrwmode") {
-    r.READ_WRITE = static_cast<uint8_t>(num(v1));
-    if (num(v1) == 0) r.B_DRVPATH = "NUL";
-  } else if (k == "memvars") {
-    r.DIRECT_MODE = g.cur_direct_mode;
-    r.RANDOMIZE = g.cur_randomize;
-    r.FILL_CACHE = g.cur_fill_cache;
-    r.READ_WRITE = g.cur_read_write;
-    r.LOWKBS = static_cast<int16_t>(g.cur_low_kbs);
-    r.THRE_MAX = static_cast<int16_t>(g.cur_thre_max);
+namespace change {
+
+void load_file(SncRecord& r, Globals&, std::string_view size, std::string_view name) {
+  r.FS_SIZE = num(size);
+  r.FS_NAME = name;
+}
+
+void from_location(SncRecord& r, Globals&, std::string_view location, std::string_view) {
+  r.A_DRVPATH = location;
+}
+
+void to_location(SncRecord& r, Globals&, std::string_view location, std::string_view) {
+  r.B_DRVPATH = location;
+}
+
+void samples(SncRecord& r, Globals&, std::string_view count, std::string_view) {
+  r.ITERATIONS = num(count);
+}
+
+void interval(SncRecord& r, Globals& g, std::string_view seconds, std::string_view) {
+  r.INTERVALS = num16(seconds);
+  // Continuous transfers have no interval to vary.
+  if (num(seconds) == 0) {
+    r.RANDOMIZE = 0;
+    g.cur_randomize = 0;
   }
 }
 
-void UPDCONFIG(Tester& t, std::string_view keyword, std::string_view value1,
-               std::string_view value2) {
+void results_name(SncRecord& r, Globals&, std::string_view status, std::string_view) {
+  r.RESULTS_NAME = status;
+}
+
+void clear_comment(SncRecord& r, Globals&, std::string_view, std::string_view) {
+  r.COMMENTS = "";
+}
+
+void run_date(SncRecord& r, Globals&, std::string_view day, std::string_view) {
+  r.RUN_DATE = num(day);
+}
+
+void samples_taken(SncRecord& r, Globals&, std::string_view count, std::string_view) {
+  r.ACT_ITERS = num(count);
+}
+
+void saved_as(SncRecord& r, Globals&, std::string_view status, std::string_view name) {
+  r.RESULTS_NAME = status;
+  r.SAVED_AS = name;
+}
+
+void multi_file(SncRecord& r, Globals&, std::string_view names, std::string_view) {
+  r.CACHE_HITS = num16(names);
+  r.FILL_CACHE = num(names) != 0 ? 1 : 0;
+}
+
+void read_write(SncRecord& r, Globals&, std::string_view mode, std::string_view) {
+  r.READ_WRITE = static_cast<uint8_t>(num(mode));
+  // Read Only transfers into memory: the To location is the null device.
+  if (num(mode) == 0) r.B_DRVPATH = "NUL";
+}
+
+void working_copies(SncRecord& r, Globals& g, std::string_view, std::string_view) {
+  r.DIRECT_MODE = g.cur_direct_mode;
+  r.RANDOMIZE = g.cur_randomize;
+  r.FILL_CACHE = g.cur_fill_cache;
+  r.READ_WRITE = g.cur_read_write;
+  r.LOWKBS = static_cast<int16_t>(g.cur_low_kbs);
+  r.THRE_MAX = static_cast<int16_t>(g.cur_thre_max);
+}
+
+}  // namespace change
+
+void apply_update(SncRecord& r, Globals& g, UpdateWord keyword, std::string_view v1,
+                  std::string_view v2) {
+  if (const Change c = keyword.entry().change; c != no_change) c(r, g, v1, v2);
+}
+
+void UPDCONFIG(Tester& t, UpdateWord keyword, std::string_view value1, std::string_view value2) {
   // The stored record is the truth: changes made to the buffer since are dropped.
   if (!read_config(t)) return;
   apply_update(t.SNC, t.g, keyword, value1, value2);
@@ -74,7 +102,7 @@ void UPDCONFIG(Tester& t, std::string_view keyword, std::string_view value1,
   SHOW_CONFIG(t);
 }
 
-void UPDCONFIG(Tester& t, std::string_view keyword, int64_t value1, std::string_view value2) {
+void UPDCONFIG(Tester& t, UpdateWord keyword, int64_t value1, std::string_view value2) {
   UPDCONFIG(t, keyword, std::to_string(value1), value2);
 }
 

@@ -2,19 +2,21 @@
 // change, the record is read, changed, written back at once, and the panel refreshed.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "core/tester.h"
+#include "core/update_words.h"
 
 namespace kr::app {
 
-void UPDCONFIG(Tester& t, std::string_view keyword, std::string_view value1 = {},
+void UPDCONFIG(Tester& t, UpdateWord keyword, std::string_view value1 = {},
                std::string_view value2 = {});
 // Numbers arrive as their decimal text.
-void UPDCONFIG(Tester& t, std::string_view keyword, int64_t value1, std::string_view value2 = {});
+void UPDCONFIG(Tester& t, UpdateWord keyword, int64_t value1, std::string_view value2 = {});
 
 // Applies a key word's change to a record (and the working copies it touches).
-void apply_update(SncRecord& r, Globals& g, std::string_view keyword, std::string_view value1,
+void apply_update(SncRecord& r, Globals& g, UpdateWord keyword, std::string_view value1,
                   std::string_view value2);
 
 // Discards every key waiting; never waits.

@@ -2,6 +2,8 @@
 // refreshes.
 #include "core/status.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/clock/calendar.h"
@@ -31,7 +33,7 @@ class Prompt : public test::TesterTest {
 
 TEST_F(Prompt, EveryKeyWordShowsItsTextCentredInSeventySixColumns) {
   const struct {
-    const char* word;
+    StatusWord word;
     const char* text;
   } table[] = {
       {"main", "Main Menu"},
@@ -62,22 +64,45 @@ TEST_F(Prompt, EveryKeyWordShowsItsTextCentredInSeventySixColumns) {
     con.screen().cursor.visible = true;
     STATUS(t(), c.word);
     // Every text fits: the line holds all of it, the direction text too.
-    EXPECT_EQ(line(), at_centre(c.text)) << c.word;
-    EXPECT_FALSE(screen().cursor.visible) << c.word;
+    EXPECT_EQ(line(), at_centre(c.text)) << c.word.word();
+    EXPECT_FALSE(screen().cursor.visible) << c.word.word();
   }
   EXPECT_EQ(attr_at(24, 2), attr::prompt_line);
   EXPECT_EQ(attr_at(24, 77), attr::prompt_line);
+  // A word given a fixed text later is tested here too.
+  for (const PromptEntry& e : tester_prompts) {
+    const bool tested = std::any_of(std::begin(table), std::end(table),
+                                    [&](const auto& c) { return c.word.word() == e.word; });
+    EXPECT_EQ(tested, e.kind == PromptKind::text) << e.word;
+  }
 }
 
-TEST_F(Prompt, AWordOutsideTheTableShowsTheLastTextAgain) {
-  for (const char* last : {"pull_down", "clear", "createfile"}) {
-    STATUS(t(), last);
-    const std::string shown = line();
-    STATUS(t(), "nonsense");
-    EXPECT_EQ(line(), shown) << last;
-    STATUS(t(), "config_menu");
-    EXPECT_EQ(line(), shown) << last;
+TEST_F(Prompt, AWordThatKeepsThePreviousTextShowsTheLastTextAgain) {
+  int words = 0;
+  for (const PromptEntry& e : tester_prompts) {
+    if (e.kind != PromptKind::keeps_previous) continue;
+    ++words;
+    const StatusWord keeps = StatusWord::find(e.word).value();
+    for (StatusWord last :
+         {StatusWord("pull_down"), StatusWord("clear"), StatusWord("createfile")}) {
+      STATUS(t(), last);
+      const std::string shown = line();
+      con.screen().cursor.visible = true;
+      STATUS(t(), keeps);
+      EXPECT_EQ(line(), shown) << e.word << " after " << last.word();
+      EXPECT_FALSE(screen().cursor.visible) << e.word;
+    }
   }
+  EXPECT_GT(words, 0);  // the runs' "snorting" is one
+}
+
+TEST_F(Prompt, AWordOutsideTheTableIsNoStatusWord) {
+  // Written in the source such a word does not compile; from data it is not found.
+  for (const char* word : {"nonsense", "config_menu", "pull_dwn", ""})
+    EXPECT_FALSE(StatusWord::find(word).has_value()) << word;
+  // Words compare as blank-padded text.
+  EXPECT_EQ(StatusWord::find("pull_down  "), StatusWord("pull_down"));
+  EXPECT_EQ(StatusWord::find("snorting"), StatusWord("snorting"));
 }
 
 TEST_F(Prompt, WaitloopTellsTheScheduledStartAndTheTimeNow) {
@@ -117,9 +142,9 @@ TEST_F(InfoLine, EveryPromptRefreshesItWhileItIsOn) {
   mem.set(1234567);
   STATUS(t(), "main");
   EXPECT_EQ(text(22, 1, 80), expected(1234567));
-  STATUS(t(), "unknown word");  // refreshes as well
+  STATUS(t(), "snorting");  // keeps the text and refreshes as well
   mem.set(42);
-  STATUS(t(), "unknown word");
+  STATUS(t(), "snorting");
   EXPECT_EQ(text(22, 1, 80), expected(42));
 
   MEMCHECK(t());  // off: the prompts leave row 22 alone

@@ -3,8 +3,10 @@
 #include "core/updconfig.h"
 #include "tests/support/file_size_limit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "core/config_summary.h"
@@ -40,7 +42,7 @@ using Change = void (*)(SncRecord&, Globals&);
 void nothing(SncRecord&, Globals&) {}
 
 struct UpdCase {
-  const char* keyword;
+  UpdateWord keyword;
   const char* value1;
   const char* value2;
   Change before;  // the stored record and the working copies before the update
@@ -156,9 +158,22 @@ TEST_F(UpdConfig, EveryKeyWordChangesItsFieldsAndNothingElse) {
     c.after(expected, g);
 
     UPDCONFIG(t(), c.keyword, c.value1, c.value2);
-    EXPECT_EQ(stored_image(), image(expected)) << c.keyword << " " << c.value1;
-    EXPECT_EQ(t().g.cur_randomize, expected.RANDOMIZE) << c.keyword << " " << c.value1;
+    EXPECT_EQ(stored_image(), image(expected)) << c.keyword.word() << " " << c.value1;
+    EXPECT_EQ(t().g.cur_randomize, expected.RANDOMIZE) << c.keyword.word() << " " << c.value1;
   }
+  // A word added to the table later is tested here too.
+  for (const UpdateEntry& e : tester_updates) {
+    const bool tested = std::any_of(std::begin(cases), std::end(cases),
+                                    [&](const UpdCase& c) { return c.keyword.word() == e.word; });
+    EXPECT_TRUE(tested) << e.word;
+  }
+}
+
+TEST_F(UpdConfig, AWordOutsideTheTableIsNoUpdateWord) {
+  // Written in the source such a word does not compile; from data it is not found.
+  for (const char* word : {"config_menu3", "do_header", "pull_down", ""})
+    EXPECT_FALSE(UpdateWord::find(word).has_value()) << word;
+  EXPECT_EQ(UpdateWord::find("do header  "), UpdateWord("do header"));
 }
 
 TEST_F(UpdConfig, TheStoredRecordIsReadFirstAndAnyWordRewritesItAndTheSummary) {
