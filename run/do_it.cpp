@@ -120,8 +120,12 @@ void DO_IT(Tester& t) {
     UPDCONFIG(t, "waitloop", scheduled_end_samples);
 
   RunBox box(t.p.con);
-  if (!t.results.create())
+  // Samples that cannot be stored are not taken: a run that went on would show the
+  // previous run's records as its own. The guard removes the load file's copy.
+  if (!t.results.create()) {
     t.p.con.stop_box("Cannot open korvalen - Error: " + t.results.error_text());
+    return;
+  }
   STATUS(t, "do_it");
   UPDCONFIG(t, "do_it", "new");
 

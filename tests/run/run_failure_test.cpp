@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/updconfig.h"
 #include "run/do_it.h"
 #include "tests/support/run_fixture.h"
 
@@ -181,6 +182,37 @@ TEST_F(RunFailure, AKeyTypedBeforeTheFailureIsNotTheBoxsAnswer) {
   end_key();
   DO_IT(t());
   EXPECT_EQ(records().size(), 2u);
+  EXPECT_TRUE(term.script_done());
+}
+
+// A results file that cannot be re-created (read-only: immutable stands in, as root writes
+// anywhere else) refuses the run: no sample is taken, the previous records stay as they
+// were and are not shown as this run's, and the load file's copy is removed.
+TEST_F(RunFailure, AResultsFileThatCannotBeReCreatedRunsNothing) {
+  configure({.iterations = 2});
+  copier->real = true;
+  end_key();
+  DO_IT(t());
+  ASSERT_EQ(records().size(), 2u);
+
+  configure({.iterations = 5});
+  app::UPDCONFIG(t(), "do header", 1234);  // a date of its own, which a refused run keeps
+  const app::SncRecord config_before = stored_config();
+  t().results.close();
+  ASSERT_TRUE(set_immutable(path("work/korvalen.dat"), true)) << "no immutable flag here";
+  copier->calls.clear();
+  std::string shown;
+  term.pause_ms(10).then([&] { shown = text(12, 1, 80); });
+  term.keys({key::Enter});
+  DO_IT(t());
+  set_immutable(path("work/korvalen.dat"), false);
+  EXPECT_NE(shown.find("'Cannot open korvalen - Error: "), std::string::npos) << shown;
+  EXPECT_TRUE(copier->calls.empty());
+  EXPECT_EQ(records().size(), 2u);
+  EXPECT_EQ(stored_config().ACT_ITERS, config_before.ACT_ITERS);
+  EXPECT_EQ(stored_config().RUN_DATE, config_before.RUN_DATE);
+  EXPECT_TRUE(files_in("from").empty());
+  EXPECT_FALSE(exits.has("run"));
   EXPECT_TRUE(term.script_done());
 }
 
