@@ -1,5 +1,7 @@
 #include "core/pulldown.h"
 
+#include "platform/terminal/cp437.h"
+
 namespace kr::app {
 
 namespace {
@@ -11,9 +13,10 @@ constexpr uint8_t joins_right = 0xCC, joins_left = 0xB9;  // double-line tees
 // join: its corners become tees, and the menu box's bottom corner one too.
 void join_menu_box(Screen& s, int top, int bottom) {
   for (int row : {top, bottom})
-    if (row > menu_box_top && row < menu_box_bottom) s.at(row, menu_box_edge).ch = joins_right;
+    if (row > menu_box_top && row < menu_box_bottom)
+      s.at(row, menu_box_edge).ch = cp437::to_unicode(joins_right);
   if (top < menu_box_bottom && bottom > menu_box_bottom)
-    s.at(menu_box_bottom, menu_box_edge).ch = joins_left;
+    s.at(menu_box_bottom, menu_box_edge).ch = cp437::to_unicode(joins_left);
 }
 }  // namespace
 

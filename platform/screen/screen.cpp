@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/terminal/cp437.h"
+#include "platform/text/char_width.h"
 #include "platform/text/fixed_string.h"
+#include "platform/text/utf8.h"
 
 namespace kr {
 
@@ -24,7 +27,15 @@ FrameChars frame_chars(Frame f) {
   return {' ', ' ', ' ', ' ', ' ', ' '};
 }
 const Cell outside_cell{};
+
+char32_t from_byte(char c) {
+  return cp437::to_unicode(static_cast<uint8_t>(c));
+}
 }  // namespace
+
+char32_t one_column(char32_t u) {
+  return char_width(u) == 1 ? u : placeholder;
+}
 
 Screen::Screen() {
   clear(attr::plain);
@@ -46,21 +57,22 @@ Cell& Screen::at(int row, int col) {
 void Screen::put(int row, int col, std::string_view text, Attr a) {
   for (size_t i = 0; i < text.size(); ++i) {
     int c = col + static_cast<int>(i);
-    if (inside(row, c)) at(row, c) = Cell{static_cast<uint8_t>(text[i]), a};
+    if (inside(row, c)) at(row, c) = Cell{from_byte(text[i]), a};
   }
 }
 
 void Screen::put_chars(int row, int col, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     int c = col + static_cast<int>(i);
-    if (inside(row, c)) at(row, c).ch = static_cast<uint8_t>(text[i]);
+    if (inside(row, c)) at(row, c).ch = from_byte(text[i]);
   }
 }
 
 void Screen::fill(const Rect& r, uint8_t ch, Attr a) {
+  const Cell cell{cp437::to_unicode(ch), a};
   for (int y = r.row; y <= r.bottom(); ++y)
     for (int x = r.col; x <= r.right(); ++x)
-      if (inside(y, x)) at(y, x) = Cell{ch, a};
+      if (inside(y, x)) at(y, x) = cell;
 }
 
 void Screen::fill_attr(const Rect& r, Attr a) {
@@ -70,25 +82,26 @@ void Screen::fill_attr(const Rect& r, Attr a) {
 }
 
 void Screen::clear(Attr a) {
-  cells_.fill(Cell{' ', a});
+  cells_.fill(Cell{U' ', a});
 }
 
 void Screen::box(const Rect& r, Frame f, Attr a) {
   fill(r, ' ', a);
   if (f == Frame::none || r.rows < 2 || r.cols < 2) return;
-  FrameChars fc = frame_chars(f);
+  const FrameChars fc = frame_chars(f);
+  auto cell = [a](uint8_t code) { return Cell{cp437::to_unicode(code), a}; };
   for (int x = r.col + 1; x < r.right(); ++x) {
-    at(r.row, x) = Cell{fc.h, a};
-    at(r.bottom(), x) = Cell{fc.h, a};
+    at(r.row, x) = cell(fc.h);
+    at(r.bottom(), x) = cell(fc.h);
   }
   for (int y = r.row + 1; y < r.bottom(); ++y) {
-    at(y, r.col) = Cell{fc.v, a};
-    at(y, r.right()) = Cell{fc.v, a};
+    at(y, r.col) = cell(fc.v);
+    at(y, r.right()) = cell(fc.v);
   }
-  at(r.row, r.col) = Cell{fc.tl, a};
-  at(r.row, r.right()) = Cell{fc.tr, a};
-  at(r.bottom(), r.col) = Cell{fc.bl, a};
-  at(r.bottom(), r.right()) = Cell{fc.br, a};
+  at(r.row, r.col) = cell(fc.tl);
+  at(r.row, r.right()) = cell(fc.tr);
+  at(r.bottom(), r.col) = cell(fc.bl);
+  at(r.bottom(), r.right()) = cell(fc.br);
 }
 
 void Screen::shadow(const Rect& r) {
@@ -108,9 +121,20 @@ void Screen::scroll(const Rect& r, int n, Attr blank) {
   }
 }
 
+void Screen::put_unicode(int row, int col, std::u32string_view text, Attr a) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    int c = col + static_cast<int>(i);
+    if (inside(row, c)) at(row, c) = Cell{one_column(text[i]), a};
+  }
+}
+
+void Screen::put_utf8(int row, int col, std::string_view text, Attr a) {
+  put_unicode(row, col, decode_utf8(text), a);
+}
+
 std::string Screen::text(int row, int col, int len) const {
   std::string s;
-  for (int x = col; x < col + len && x <= cols; ++x) s += static_cast<char>(at(row, x).ch);
+  for (int x = col; x < col + len && x <= cols; ++x) append_utf8(s, at(row, x).ch);
   return s;
 }
 
@@ -141,7 +165,7 @@ void Screen::put_beneath(int row, int col, std::string_view text) {
         break;
       }
     }
-    cell->ch = static_cast<uint8_t>(text[i]);
+    cell->ch = from_byte(text[i]);
   }
 }
 

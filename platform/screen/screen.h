@@ -1,5 +1,6 @@
-// The 25 x 80 text screen as a plain grid of cells: a code page 437 character and a PC
-// attribute each. Procedures draw here; only the terminal backend shows it.
+// The 25 x 80 text screen as a plain grid of cells: a Unicode character of one column and a
+// PC attribute each. Procedures draw here in code page 437, which is translated as it is put;
+// only the terminal backend shows it.
 // Rows and columns count from 1, as on the screens the procedures describe.
 #pragma once
 
@@ -14,7 +15,7 @@
 namespace kr {
 
 struct Cell {
-  uint8_t ch = ' ';
+  char32_t ch = U' ';
   Attr attr = attr::plain;
   bool operator==(const Cell&) const = default;
 };
@@ -32,7 +33,15 @@ enum class Frame {
   double_top
 };  // double_top: double top and bottom, single sides
 
-// Code page 437 box characters.
+// What a cell shows for a character put through the Unicode path that does not take exactly
+// one column (wide, combining, control) or is no character at all: U+FFFD, the replacement
+// character, everywhere.
+constexpr char32_t placeholder = U'\uFFFD';
+
+// u when it takes exactly one column, else the placeholder: what a cell may hold.
+char32_t one_column(char32_t u);
+
+// Code page 437 codes that procedures put.
 namespace cp437 {
 constexpr uint8_t pointer = 0x10, small_square = 0xFE, vline = 0xB3;
 }
@@ -50,7 +59,7 @@ class Screen {
   void put(int row, int col, std::string_view text, Attr a);
   // Writes the characters only, keeping the attributes of the cells.
   void put_chars(int row, int col, std::string_view text);
-  void fill(const Rect& r, uint8_t ch, Attr a);
+  void fill(const Rect& r, uint8_t ch, Attr a);  // ch in code page 437
   void fill_attr(const Rect& r, Attr a);
   void clear(Attr a);
   void box(const Rect& r, Frame f, Attr a);
@@ -60,7 +69,13 @@ class Screen {
   // Moves the rows of r up (n > 0) or down (n < 0) by |n|, blanking the rows uncovered.
   void scroll(const Rect& r, int n, Attr blank);
 
-  // The text of a row, columns col..col+len-1, as characters.
+  // Writes Unicode characters from (row, col), one cell each, for renderers that need
+  // characters code page 437 lacks (braille dots); what takes other than one column becomes
+  // the placeholder, so the characters after it keep their columns.
+  void put_unicode(int row, int col, std::u32string_view text, Attr a);
+  void put_utf8(int row, int col, std::string_view text, Attr a);  // ill-formed bytes: placeholder
+
+  // The text of a row, columns col..col+len-1, in UTF-8.
   std::string text(int row, int col = 1, int len = cols) const;
 
   struct Cursor {
@@ -80,9 +95,9 @@ class Screen {
   // Open windows, bottom first: each is what a window puts back when it closes.
   void push_layer(Saved* under) { layers_.push_back(under); }
   void pop_layer(const Saved* under) { std::erase(layers_, under); }
-  // Writes characters on the screen beneath every open window: a cell that a window covers
-  // changes in what that window puts back, so the main screen is right when it closes and
-  // the window stays whole while it is open.
+  // Writes characters (code page 437) on the screen beneath every open window: a cell that a
+  // window covers changes in what that window puts back, so the main screen is right when it
+  // closes and the window stays whole while it is open.
   void put_beneath(int row, int col, std::string_view text);
 
  private:

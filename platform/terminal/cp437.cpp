@@ -120,4 +120,10 @@ char ascii_fallback(uint8_t code) {
   return ascii_high[code - 0x80u];
 }
 
+Fallback fallback_of(char32_t u) {
+  std::optional<uint8_t> code = from_unicode(u);
+  if (!code) return {0, '?'};
+  return {line_drawing_letter(*code), ascii_fallback(*code)};
+}
+
 }  // namespace kr::cp437

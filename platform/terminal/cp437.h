@@ -1,5 +1,6 @@
-// Code page 437, the character set of the cell screen, and how its characters are shown on a
-// terminal: as Unicode in a UTF-8 locale, otherwise through the line-drawing set or ASCII.
+// Code page 437, the character set the procedures draw in (the screen's cells hold its
+// characters as Unicode), and how characters are shown on a terminal without UTF-8: through
+// the line-drawing set or ASCII.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +22,12 @@ char line_drawing_letter(uint8_t code);
 // A printable ASCII character close to the code's look (box corners '+', accented letters
 // their base letter), for terminals with neither Unicode nor line drawing.
 char ascii_fallback(uint8_t code);
+
+// What a terminal without UTF-8 shows for a cell's character: the line-drawing letter when
+// line is not 0, else ascii. A character code page 437 lacks shows as '?'.
+struct Fallback {
+  char line, ascii;
+};
+Fallback fallback_of(char32_t u);
 
 }  // namespace kr::cp437

@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,7 +70,8 @@ void write_all(int fd, std::string_view text) {
 }  // namespace
 
 NcursesTerminal::NcursesTerminal() {
-  std::setlocale(LC_ALL, "");
+  // Only the character set follows the user's locale: numbers and dates keep their own form.
+  std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   decoder_ = KeyDecoder(esc_delay_ms(std::getenv("ESCDELAY")), utf8_);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
@@ -261,15 +263,18 @@ void NcursesTerminal::draw_cell(int row, int col, const Cell& cell) {
       break;
   }
   if (utf8_) {
-    wchar_t text[2] = {static_cast<wchar_t>(cp437::to_unicode(cell.ch)), L'\0'};
+    // A cell holds one column's character; should this locale measure it otherwise, the
+    // replacement character keeps the columns after it in place.
+    wchar_t ch = static_cast<wchar_t>(cell.ch);
+    if (wcwidth(ch) != 1) ch = wcwidth(L'\uFFFD') == 1 ? L'\uFFFD' : L'?';
+    wchar_t text[2] = {ch, L'\0'};
     cchar_t cc{};
     setcchar(&cc, text, attrs, pair, nullptr);
     mvwadd_wch(stdscr, row - 1, col - 1, &cc);
   } else {
-    char line = cp437::line_drawing_letter(cell.ch);
-    chtype ch =
-        line != 0 ? NCURSES_ACS(line)
-                  : static_cast<chtype>(static_cast<unsigned char>(cp437::ascii_fallback(cell.ch)));
+    const cp437::Fallback f = cp437::fallback_of(cell.ch);
+    chtype ch = f.line != 0 ? NCURSES_ACS(f.line)
+                            : static_cast<chtype>(static_cast<unsigned char>(f.ascii));
     mvwaddch(stdscr, row - 1, col - 1, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
   }
 }

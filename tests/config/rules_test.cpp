@@ -140,12 +140,12 @@ class ErrorScreen : public test::TesterTest {
 
 TEST_F(ErrorScreen, WindowFrameShadowAndFixedTexts) {
   Screen s = show(80);
-  EXPECT_EQ(s.at(7, 13).ch, 0xC9);
-  EXPECT_EQ(s.at(7, 67).ch, 0xBB);
-  EXPECT_EQ(s.at(17, 13).ch, 0xC8);
-  EXPECT_EQ(s.at(17, 67).ch, 0xBC);
-  EXPECT_EQ(s.at(12, 13).ch, 0xBA);
-  EXPECT_EQ(s.at(7, 40).ch, 0xCD);
+  EXPECT_EQ(s.at(7, 13).ch, U'╔');
+  EXPECT_EQ(s.at(7, 67).ch, U'╗');
+  EXPECT_EQ(s.at(17, 13).ch, U'╚');
+  EXPECT_EQ(s.at(17, 67).ch, U'╝');
+  EXPECT_EQ(s.at(12, 13).ch, U'║');
+  EXPECT_EQ(s.at(7, 40).ch, U'═');
   for (int r = 7; r <= 17; ++r)
     for (int c = 13; c <= 67; ++c) ASSERT_EQ(s.at(r, c).attr, 0x2F) << r << "," << c;
   for (int r = 8; r <= 18; ++r) EXPECT_EQ(s.at(r, 68).attr, 0x08) << r;
@@ -168,7 +168,7 @@ TEST_F(ErrorScreen, LinesAreCentredInFiftyOneColumns) {
   EXPECT_EQ(s140.text(11, 15, 48), "   No \"Transfer Size\" has been selected.  Please");
   // A line a character longer than 51 is shown whole, still inside the frame.
   EXPECT_EQ(s140.text(12, 15, 52), "select a Transfer Size from the \"Setup\" menu option.");
-  EXPECT_EQ(s140.at(12, 67).ch, 0xBA);
+  EXPECT_EQ(s140.at(12, 67).ch, U'║');
 
   Screen s90 = show(90);
   EXPECT_EQ(s90.text(13, 15, 43), std::string(9, ' ') + "data in its default subdirectory." + " ");

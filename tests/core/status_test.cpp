@@ -117,13 +117,14 @@ TEST_F(Prompt, WaitloopTellsTheScheduledStartAndTheTimeNow) {
 class InfoLine : public Prompt {
  protected:
   std::string expected(uint64_t memory) const {
-    const std::string sq(1, static_cast<char>(cp437::small_square));
-    std::string s = "Memory = " + std::to_string(memory) + " " + sq + " Path = C:\\work " + sq +
-                    " Version = 1.00S";
+    // Built in single-byte placeholders so that lengths count cells, then read as UTF-8.
+    std::string s = "Memory = " + std::to_string(memory) + " # Path = C:\\work # Version = 1.00S";
     std::string r(static_cast<size_t>((80 - static_cast<int>(s.size()) + 1) / 2), ' ');
     r += s;
     r.resize(80, ' ');
-    return r;
+    std::string shown;
+    for (char c : r) shown += c == '#' ? std::string("■") : std::string(1, c);
+    return shown;
   }
 };
 

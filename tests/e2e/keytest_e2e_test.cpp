@@ -50,12 +50,12 @@ class Keytest : public testing::Test {
 };
 
 TEST_F(Keytest, DrawsTheBoxWithItsCharactersAndColours) {
-  EXPECT_EQ(pty.ch(top, left), 0xC9);
-  EXPECT_EQ(pty.ch(top, right), 0xBB);
-  EXPECT_EQ(pty.ch(bottom, left), 0xC8);
-  EXPECT_EQ(pty.ch(bottom, right), 0xBC);
-  EXPECT_EQ(pty.ch(top, left + 1), 0xCD);
-  EXPECT_EQ(pty.ch(key_row, left), 0xBA);
+  EXPECT_EQ(pty.unicode(top, left), U'╔');
+  EXPECT_EQ(pty.unicode(top, right), U'╗');
+  EXPECT_EQ(pty.unicode(bottom, left), U'╚');
+  EXPECT_EQ(pty.unicode(bottom, right), U'╝');
+  EXPECT_EQ(pty.unicode(top, left + 1), U'═');
+  EXPECT_EQ(pty.unicode(key_row, left), U'║');
   EXPECT_EQ(pty.text(top, 35, 10), " Key test ");
   EXPECT_EQ(pty.attr(top, 36), 0x4F);
   EXPECT_EQ(pty.attr(top, left), 0x70);
@@ -121,7 +121,7 @@ TEST_F(Keytest, CtrlCAndSigintShowTheStopBoxAndEnterGoesOn) {
     EXPECT_EQ(pty.attr(12, 20), 0x4F);
     pty.press("Enter");
     ASSERT_TRUE(pty.wait_until([&] { return !pty.contains("Ctrl-Break"); })) << pty.dump();
-    EXPECT_EQ(pty.ch(key_row, left), 0xBA);
+    EXPECT_EQ(pty.unicode(key_row, left), U'║');
     EXPECT_EQ(pty.attr(12, 20), 0x70);  // the window under the box is back
     pty.type("b");
     EXPECT_TRUE(shows(pty, 'b', ++count)) << pty.dump();  // Ctrl-C and Enter were the box's
@@ -162,7 +162,7 @@ TEST_F(Keytest, AnotherProgramGetsTheTerminalAndTheScreenComesBack) {
   pty.type("\r");
   ASSERT_TRUE(shows(pty, 'r', 1)) << pty.dump();
   EXPECT_TRUE(pty.alternate_screen());
-  EXPECT_EQ(pty.ch(top, left), 0xC9);
+  EXPECT_EQ(pty.unicode(top, left), U'╔');
   EXPECT_FALSE(pty.line_mode());
   pty.press("Ctrl-S");  // flow control is off again too
   EXPECT_TRUE(shows(pty, 595, 2)) << pty.dump();
@@ -180,7 +180,7 @@ TEST(KeytestJobControl, CtrlZStopsTheProgramAndFgRedrawsIt) {
   EXPECT_TRUE(pty.cursor().visible);
   pty.type("fg\r");
   ASSERT_TRUE(pty.wait_for_text("Key test")) << pty.dump();
-  EXPECT_EQ(pty.ch(top, left), 0xC9);
+  EXPECT_EQ(pty.unicode(top, left), U'╔');
   pty.type("x");
   EXPECT_TRUE(shows(pty, 'x', 1)) << pty.dump();
   pty.type("q");
@@ -199,8 +199,9 @@ TEST_F(Keytest, ResizeRedrawsAtTheTopLeft) {
   pty.type("a");
   ASSERT_TRUE(shows(pty, 'a', 1)) << pty.dump();
   pty.resize(30, 100);
-  ASSERT_TRUE(pty.wait_until([&] { return pty.ch(top, left) == 0xC9 && pty.attr(1, 80) == 0x1F; }))
-      << pty.dump();
+  ASSERT_TRUE(pty.wait_until([&] {
+    return pty.unicode(top, left) == U'╔' && pty.attr(1, 80) == 0x1F;
+  })) << pty.dump();
   EXPECT_EQ(pty.text(key_row, text_col, 6), "Key: 9");
   pty.resize(20, 70);
   ASSERT_TRUE(pty.wait_for_text("at least 80 x 25 (it is 70 x 20)")) << pty.dump();
@@ -217,7 +218,7 @@ TEST(KeytestStart, WaitsForTheTerminalToReach80x25) {
   ASSERT_TRUE(pty.wait_for_text("at least 80 x 25 (it is 60 x 20)")) << pty.dump();
   pty.resize(25, 80);
   ASSERT_TRUE(pty.wait_for_text("Key test")) << pty.dump();
-  EXPECT_EQ(pty.ch(top, left), 0xC9);
+  EXPECT_EQ(pty.unicode(top, left), U'╔');
 }
 
 TEST(KeytestStart, AsksAnXtermToGrow) {
@@ -226,7 +227,7 @@ TEST(KeytestStart, AsksAnXtermToGrow) {
   start_keytest(pty);
   EXPECT_EQ(pty.rows(), 25);
   EXPECT_EQ(pty.cols(), 80);
-  EXPECT_EQ(pty.ch(bottom, right), 0xBC);
+  EXPECT_EQ(pty.unicode(bottom, right), U'╝');
 }
 
 TEST(KeytestStart, EightColourTerminalShowsBrightColoursAsBold) {
@@ -240,9 +241,29 @@ TEST(KeytestStart, EightColourTerminalShowsBrightColoursAsBold) {
 TEST(KeytestStart, WithoutUtf8LinesComeFromTheLineDrawingSet) {
   Pty pty;
   start_keytest(pty, {"LANG=C", "LC_ALL=C"});
-  EXPECT_EQ(pty.ch(top, left), 0xDA);  // the set has single lines only
-  EXPECT_EQ(pty.ch(top, left + 1), 0xC4);
-  EXPECT_EQ(pty.ch(key_row, left), 0xB3);
+  EXPECT_EQ(pty.unicode(top, left), U'┌');  // the set has single lines only
+  EXPECT_EQ(pty.unicode(top, left + 1), U'─');
+  EXPECT_EQ(pty.unicode(key_row, left), U'│');
+}
+
+TEST(KeytestStart, CharactersShowAsTheCharacterSetOfTheLocaleAllows) {
+  // keytest's sample row: ü and ■ from code page 437, then braille, a wide character and x
+  // through the Unicode path, and a wide character set straight into a cell.
+  constexpr int row = 7, col = 18;
+  struct Case {
+    std::vector<std::string> env;
+    const char* shown;  // UTF-8, one character a cell
+  } cases[] = {
+      {{}, "ü■⣿\uFFFDx\uFFFD"},
+      {{"LC_ALL=", "LANG=C", "LC_CTYPE=C.UTF-8"},
+       "ü■⣿\uFFFDx\uFFFD"},                // the character type decides
+      {{"LANG=C", "LC_ALL=C"}, "u·??x?"},  // the square from the line-drawing set
+  };
+  for (const Case& c : cases) {
+    Pty pty;
+    start_keytest(pty, c.env);
+    EXPECT_EQ(pty.text(row, col, 7), std::string(c.shown) + " ") << pty.dump();
+  }
 }
 
 TEST(KeytestStart, KeysOfTheTerminalsOwnDescriptionAreDecoded) {

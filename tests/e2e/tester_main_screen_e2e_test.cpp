@@ -41,12 +41,12 @@ TEST_F(MainScreen, ShowsEveryRegionInItsColours) {
         << pty.dump();
     EXPECT_EQ(pty.attr(p.row, p.col), p.attr) << p.row << "," << p.col;
   }
-  EXPECT_EQ(pty.ch(4, 3), 0xC9);      // menu box frame
-  EXPECT_EQ(pty.attr(3, 10), 0x71);   // base colour
-  EXPECT_EQ(pty.attr(10, 19), 0x08);  // shadow right of the menu box
-  EXPECT_EQ(pty.attr(15, 10), 0x08);  // and below it
-  EXPECT_EQ(pty.attr(12, 78), 0x08);  // right of the panel
-  EXPECT_EQ(pty.attr(25, 10), 0x17);  // bottom row
+  EXPECT_EQ(pty.unicode(4, 3), U'╔');  // menu box frame
+  EXPECT_EQ(pty.attr(3, 10), 0x71);    // base colour
+  EXPECT_EQ(pty.attr(10, 19), 0x08);   // shadow right of the menu box
+  EXPECT_EQ(pty.attr(15, 10), 0x08);   // and below it
+  EXPECT_EQ(pty.attr(12, 78), 0x08);   // right of the panel
+  EXPECT_EQ(pty.attr(25, 10), 0x17);   // bottom row
 }
 
 TEST_F(MainScreen, EscBeepsAndAltDTogglesTheInformationLine) {
@@ -65,9 +65,9 @@ TEST_F(MainScreen, EscBeepsAndAltDTogglesTheInformationLine) {
 TEST_F(MainScreen, PullDownsOpenBesideTheirItemsAndCloseWithLeft) {
   keys({"Down", "Down", "Right"});  // Right acts as Enter on Run
   ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
-  EXPECT_EQ(pty.ch(9, 18), 0x10);
-  EXPECT_EQ(pty.ch(8, 18), 0xCC);  // its frame joins the menu box's
-  EXPECT_EQ(pty.ch(11, 18), 0xCC);
+  EXPECT_EQ(pty.unicode(9, 18), U'►');
+  EXPECT_EQ(pty.unicode(8, 18), U'╠');  // its frame joins the menu box's
+  EXPECT_EQ(pty.unicode(11, 18), U'╠');
   EXPECT_EQ(pty.attr(9, 22), 0x71);  // the pull-down's bar
   EXPECT_EQ(pty.attr(10, 22), 0x1F);
   EXPECT_TRUE(wait_text("Make selection with cursor keys and press [ENTER]"));
@@ -76,7 +76,7 @@ TEST_F(MainScreen, PullDownsOpenBesideTheirItemsAndCloseWithLeft) {
   EXPECT_EQ(pty.text(9, 5, 12), " Run        ");
   keys({"Down", "Enter"});  // Display
   ASSERT_TRUE(pty.wait_for_text_at(11, 22, " Text  ")) << pty.dump();
-  EXPECT_EQ(pty.ch(11, 18), 0x10);
+  EXPECT_EQ(pty.unicode(11, 18), U'►');
   pty.press("Esc");
   ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
   EXPECT_EQ(pty.text(11, 22, 7), "       ");

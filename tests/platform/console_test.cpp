@@ -29,7 +29,7 @@ TEST_F(ConsoleTest, CtrlBreakShowsTheStopBoxAndEnterGoesOn) {
   term.keys({key::CtrlBreak}).then([&] {
     seen_box = term.shown().text(12, 17, 47).find("'Ctrl-Break'") != std::string::npos &&
                term.shown().text(14, 19, 44) == "Press Esc to quit program, Enter to continue" &&
-               term.shown().at(10, 16).ch == 0xC9 && term.shown().at(10, 16).attr == 0x4F;
+               term.shown().at(10, 16).ch == U'╔' && term.shown().at(10, 16).attr == 0x4F;
   });
   term.keys({key::Enter, 'x'});
   EXPECT_EQ(con.get_key(), 'x');

@@ -49,6 +49,19 @@ TEST(Cp437, FallbacksForTerminalsWithoutUnicode) {
   }
 }
 
+TEST(Cp437, CellsShowOnTerminalsWithoutUnicodeByTheirCode) {
+  const std::vector<std::tuple<char32_t, char, char>> cases = {
+      // cell character, line drawing, ASCII
+      {U'╔', 'l', '+'}, {U'│', 'x', '|'}, {U'ü', 0, 'u'},      {U'A', 0, 'A'},
+      {U'⣿', 0, '?'},   {U'中', 0, '?'},  {U'\uFFFD', 0, '?'}, {U'€', 0, '?'},
+  };
+  for (auto [u, line, ascii] : cases) {
+    const cp437::Fallback f = cp437::fallback_of(u);
+    EXPECT_EQ(f.line, line) << int(u);
+    EXPECT_EQ(f.ascii, ascii) << int(u);
+  }
+}
+
 TEST(AnsiColour, PcColoursTakeTheirAnsiPlaces) {
   EXPECT_EQ(ansi::of_pc[1], 4);    // blue
   EXPECT_EQ(ansi::of_pc[4], 1);    // red

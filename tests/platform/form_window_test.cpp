@@ -12,7 +12,7 @@ class WindowTest : public FormTest {
     for (int r = 1; r <= Screen::rows; ++r)
       for (int c = 1; c <= Screen::cols; ++c)
         screen().at(r, c) =
-            Cell{static_cast<uint8_t>('a' + (r + c) % 26), static_cast<Attr>((r * 7 + c) % 128)};
+            Cell{static_cast<char32_t>(U'a' + (r + c) % 26), static_cast<Attr>((r * 7 + c) % 128)};
   }
   void expect_screen(const Screen& want) {
     for (int r = 1; r <= Screen::rows; ++r)
@@ -23,15 +23,15 @@ class WindowTest : public FormTest {
 
 struct FrameCase {
   Frame frame;
-  uint8_t tl, top, tr, side, bl, br;
+  char32_t tl, top, tr, side, bl, br;
 };
 
 TEST_F(WindowTest, DrawsTheFrameInsideTheShadow) {
   const FrameCase cases[] = {
-      {Frame::double_line, 0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC},
-      {Frame::single, 0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9},
-      {Frame::double_top, 0xD5, 0xCD, 0xB8, 0xB3, 0xD4, 0xBE},
-      {Frame::none, ' ', ' ', ' ', ' ', ' ', ' '},
+      {Frame::double_line, U'╔', U'═', U'╗', U'║', U'╚', U'╝'},
+      {Frame::single, U'┌', U'─', U'┐', U'│', U'└', U'┘'},
+      {Frame::double_top, U'╒', U'═', U'╕', U'│', U'╘', U'╛'},
+      {Frame::none, U' ', U' ', U' ', U' ', U' ', U' '},
   };
   for (const FrameCase& fc : cases) {
     screen().clear(attr::base);
@@ -60,8 +60,8 @@ TEST_F(WindowTest, DrawsTheFrameInsideTheShadow) {
 TEST_F(WindowTest, WithoutShadowTheFrameTakesTheWholeSize) {
   screen().clear(attr::base);
   Window w(con, {.row = 2, .col = 3, .rows = 3, .cols = 4, .attr = 0x2F, .shadow = false});
-  EXPECT_EQ(screen().at(2, 3).ch, 0xC9);
-  EXPECT_EQ(screen().at(4, 6).ch, 0xBC);
+  EXPECT_EQ(screen().at(2, 3).ch, U'╔');
+  EXPECT_EQ(screen().at(4, 6).ch, U'╝');
   EXPECT_TRUE(attrs_are(4, 3, 4, 0x2F));
   EXPECT_EQ(screen().at(5, 4).attr, attr::base);
   EXPECT_EQ(screen().at(3, 7).attr, attr::base);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace kr {
 namespace {
 
@@ -12,9 +17,9 @@ TEST(Screen, DoubleBoxWithShadowKeepsCharactersUnderTheShadow) {
   Rect r{1, 2, 3, 4};
   s.box(r, Frame::double_line, attr::pulldown);
   s.shadow(r);
-  EXPECT_EQ(s.at(1, 2).ch, 0xC9);
-  EXPECT_EQ(s.at(1, 5).ch, 0xBB);
-  EXPECT_EQ(s.at(3, 2).ch, 0xC8);
+  EXPECT_EQ(s.at(1, 2).ch, U'╔');
+  EXPECT_EQ(s.at(1, 5).ch, U'╗');
+  EXPECT_EQ(s.at(3, 2).ch, U'╚');
   EXPECT_EQ(s.at(2, 3).attr, attr::pulldown);
   EXPECT_EQ(s.at(2, 6).attr, attr::shadow);  // right column, from the second row
   EXPECT_EQ(s.at(1, 6).attr, attr::base);
@@ -49,6 +54,97 @@ TEST(Screen, ScrollMovesRowsAndBlanksTheUncovered) {
   EXPECT_EQ(s.text(1, 1, 1) + s.text(2, 1, 1) + s.text(3, 1, 1), "23 ");
   s.scroll(Rect{1, 1, 3, 1}, -1, 0x07);
   EXPECT_EQ(s.text(1, 1, 1) + s.text(2, 1, 1) + s.text(3, 1, 1), " 23");
+}
+
+TEST(Screen, CodePage437TextIsHeldAsTheCharactersItShows) {
+  // Every way of putting code page 437 puts the same characters: box corners, the pointer,
+  // a letter past 0x7F, the small square.
+  const std::string text = "\xC9\xBB\x10\x81\xFE";
+  const std::u32string shown = U"╔╗►ü■";
+  Screen::Saved window;
+  const std::vector<std::pair<const char*, std::function<void(Screen&)>>> ways = {
+      {"put", [&](Screen& s) { s.put(3, 4, text, 0x1F); }},
+      {"put_chars", [&](Screen& s) { s.put_chars(3, 4, text); }},
+      {"put_beneath", [&](Screen& s) { s.put_beneath(3, 4, text); }},
+      {"fill",
+       [&](Screen& s) {
+         for (size_t i = 0; i < text.size(); ++i)
+           s.fill(Rect{3, 4 + static_cast<int>(i), 1, 1}, static_cast<uint8_t>(text[i]), 0x1F);
+       }},
+  };
+  for (const auto& [name, put] : ways) {
+    Screen s;
+    put(s);
+    for (size_t i = 0; i < shown.size(); ++i)
+      EXPECT_EQ(s.at(3, 4 + static_cast<int>(i)).ch, shown[i]) << name << " " << i;
+    EXPECT_EQ(s.text(3, 3, 7), " ╔╗►ü■ ") << name;
+  }
+  Screen s;
+  s.box(Rect{1, 1, 3, 3}, Frame::single, 0x1F);
+  EXPECT_EQ(s.text(1, 1, 3) + s.text(2, 1, 3) + s.text(3, 1, 3), "┌─┐│ │└─┘");
+}
+
+TEST(Screen, RenderersPutAnyCharacterOfOneColumn) {
+  Screen s;
+  s.put_unicode(2, 5, U"\u2801\u28FF", 0x0A);
+  s.put_utf8(3, 5, "\u2847x", 0x0B);
+  EXPECT_EQ(s.at(2, 5), (Cell{U'\u2801', 0x0A}));
+  EXPECT_EQ(s.at(2, 6), (Cell{U'\u28FF', 0x0A}));
+  EXPECT_EQ(s.at(3, 5), (Cell{U'\u2847', 0x0B}));
+  EXPECT_EQ(s.at(3, 6), (Cell{U'x', 0x0B}));
+  EXPECT_EQ(s.text(2, 5, 2), "\u2801\u28FF");
+  s.put_unicode(1, 80, U"ab", 0x0A);  // past the edge, dropped
+  EXPECT_EQ(s.at(1, 80).ch, U'a');
+}
+
+TEST(Screen, WhatIsNotOneColumnWideBecomesThePlaceholderInItsOwnCell) {
+  // A wide character, a combining accent, a control code: each takes one cell and shows the
+  // placeholder, so the characters after it keep their columns.
+  struct Case {
+    const char* what;
+    std::function<void(Screen&)> put;
+  } cases[] = {
+      {"unicode", [](Screen& s) { s.put_unicode(4, 10, U"a\u4E2Db\u0301c\x1B", 0x1E); }},
+      {"utf8", [](Screen& s) { s.put_utf8(4, 10, "a\u4E2Db\u0301c\x1B", 0x1E); }},
+      {"ill-formed utf8",
+       [](Screen& s) {
+         s.put_utf8(4, 10,
+                    "a\xFF"
+                    "b\xE4\xB8"
+                    "c\x80",
+                    0x1E);
+       }},
+  };
+  const std::u32string want = U"a\uFFFDb\uFFFDc\uFFFD";
+  for (const Case& c : cases) {
+    Screen s;
+    s.put(4, 9, "[", 0x07);
+    s.put(4, 16, "]", 0x07);
+    c.put(s);
+    for (size_t i = 0; i < want.size(); ++i)
+      EXPECT_EQ(s.at(4, 10 + static_cast<int>(i)), (Cell{want[i], 0x1E})) << c.what << " " << i;
+    EXPECT_EQ(s.at(4, 9), (Cell{U'[', 0x07})) << c.what;
+    EXPECT_EQ(s.at(4, 16), (Cell{U']', 0x07})) << c.what;
+  }
+  EXPECT_EQ(placeholder, U'\uFFFD');
+  EXPECT_EQ(one_column(U'\u4E2D'), placeholder);
+  EXPECT_EQ(one_column(U'\u28FF'), U'\u28FF');
+}
+
+TEST(Screen, WindowsKeepAndGiveBackUnicodeCells) {
+  Screen s;
+  s.put_unicode(6, 3, U"\u2801\u2802\u2804\u2808", 0x0A);
+  const Screen before = s;
+  Screen::Saved under = s.save(Rect{5, 2, 3, 4});
+  s.push_layer(&under);
+  s.box(Rect{5, 2, 3, 4}, Frame::double_line, 0x1F);
+  s.put_beneath(6, 5, "\xB3");  // beneath the window, into what it gives back
+  EXPECT_EQ(s.text(6, 2, 4), "║  ║");
+  s.pop_layer(&under);
+  s.restore(under);
+  EXPECT_EQ(s.text(6, 3, 4), "\u2801\u2802│\u2808");
+  for (int c : {3, 4, 6}) EXPECT_EQ(s.at(6, c), before.at(6, c)) << c;
+  EXPECT_EQ(s.at(6, 5), (Cell{U'│', 0x0A}));
 }
 
 TEST(Centred, LeadingBlanksFollowTheRoundedHalf) {

@@ -66,9 +66,9 @@ TEST_F(Browser, FirstPageShowsBothDirectionsAndTheRateOfTheAverageDuration) {
   add_samples(25);
   const Screen::Saved before = screen().save(Rect{1, 1, 23, 80});
   const Screen s = browse({});
-  EXPECT_EQ(s.at(3, 1).ch, 0xD5);  // double top, single sides
-  EXPECT_EQ(s.at(4, 1).ch, 0xB3);
-  EXPECT_EQ(s.at(20, 80).ch, 0xBE);
+  EXPECT_EQ(s.at(3, 1).ch, U'╒');  // double top, single sides
+  EXPECT_EQ(s.at(4, 1).ch, U'│');
+  EXPECT_EQ(s.at(20, 80).ch, U'╛');
   EXPECT_EQ(s.text(4, 4, 16), "Source to Target");
   EXPECT_EQ(s.text(4, 46, 16), "Target to Source");
   for (auto [col, title] : {std::pair<int, const char*>{4, "Start"},
@@ -86,9 +86,9 @@ TEST_F(Browser, FirstPageShowsBothDirectionsAndTheRateOfTheAverageDuration) {
   EXPECT_EQ(s.text(8, 13, 8), " 9:00:03");
   EXPECT_EQ(s.text(8, 22, 6), "  1.50");
   EXPECT_EQ(s.text(8, 29, 8), "    0.67");
-  EXPECT_EQ(s.at(8, 38).ch, cp437::vline);
+  EXPECT_EQ(s.at(8, 38).ch, U'│');
   EXPECT_EQ(s.text(8, 39, 4), "   2");
-  EXPECT_EQ(s.at(8, 43).ch, cp437::vline);
+  EXPECT_EQ(s.at(8, 43).ch, U'│');
   EXPECT_EQ(s.text(8, 45, 8), " 9:01:02");
   EXPECT_EQ(s.text(8, 55, 8), " 9:01:02");
   EXPECT_EQ(s.text(8, 64, 6), "  0.25");

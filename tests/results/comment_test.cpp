@@ -48,9 +48,9 @@ TEST_F(Comment, F10StoresTheMemoAndMarksItNote) {
     term.then([&] { window = screen(); });
     for (int k : c.keys) term.keys({k});
     TAKE_NOTE(t());
-    EXPECT_EQ(window.at(10, 14).ch, 0xDA);
+    EXPECT_EQ(window.at(10, 14).ch, U'┌');
     EXPECT_EQ(window.at(10, 14).attr, 0x20);  // black on green
-    EXPECT_EQ(window.at(15, 67).ch, 0xD9);
+    EXPECT_EQ(window.at(15, 67).ch, U'┘');
     EXPECT_EQ(window.text(11, 16, 8), "old note");
     EXPECT_EQ(window.at(14, 65).attr, 0x20);  // the fourth line, 50 wide
     EXPECT_EQ(window.text(24, 2, 76),

@@ -158,8 +158,8 @@ TEST_F(Picker, ListsParentSubdirectoriesAndResultsFilesOnly) {
   std::string name = "kept";
   GETDIRECT(t(), name);
   EXPECT_EQ(name, "kept");
-  EXPECT_EQ(s.at(6, 14).ch, 0xC9);
-  EXPECT_EQ(s.at(21, 67).ch, 0xBC);
+  EXPECT_EQ(s.at(6, 14).ch, U'╔');
+  EXPECT_EQ(s.at(21, 67).ch, U'╝');
   EXPECT_EQ(s.text(7, 17, 18), "Current directory:");
   EXPECT_EQ(s.text(7, 36, 30), pad("C:\\work\\sets", 30));
   for (auto [col, title] : {std::pair<int, const char*>{18, "Filename"},
@@ -233,9 +233,9 @@ TEST_F(Picker, ADirectoryThatCannotBeEnteredShowsTheErrorWindow) {
   std::string name;
   GETDIRECT(t(), name);
   EXPECT_EQ(error.text(21, 15, 52), centred("Path Not Found - Press any key", 52));
-  EXPECT_EQ(error.at(20, 14).ch, 0xDA);
-  EXPECT_EQ(after.text(21, 15, 52), std::string(52, '\xCD'));  // the picker's frame again
-  EXPECT_EQ(name_at(after, 2), "\\alpha   ");                  // the list stays as it was
+  EXPECT_EQ(error.at(20, 14).ch, U'┌');
+  EXPECT_EQ(after.text(21, 15, 52), repeated("═", 52));  // the picker's frame again
+  EXPECT_EQ(name_at(after, 2), "\\alpha   ");            // the list stays as it was
   EXPECT_EQ(bar_row(after), 2);
   EXPECT_EQ(t().p.dos.current(), "C:\\work\\sets");
 }

@@ -122,9 +122,9 @@ TEST_F(ExportFile, TheWindowNamesTheFilePrnAndAsksBeforeReplacingIt) {
   Screen window;
   term.then([&] { window = screen(); }).type("FILE").keys({key::Enter});
   EXP_SELECT(t());
-  EXPECT_EQ(window.at(12, 21).ch, 0xC9);
+  EXPECT_EQ(window.at(12, 21).ch, U'╔');
   EXPECT_EQ(window.at(12, 21).attr, 0x1F);
-  EXPECT_EQ(window.at(16, 61).ch, 0xBC);
+  EXPECT_EQ(window.at(16, 61).ch, U'╝');
   EXPECT_EQ(window.text(13, 33, 18), "Export results as:");
   EXPECT_EQ(window.text(14, 27, 30), pad("C:\\work\\", 30));
   EXPECT_EQ(window.text(24, 2, 76), centred("Enter a filename and press [ENTER]", 76));

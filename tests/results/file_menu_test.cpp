@@ -4,6 +4,7 @@
 
 #include "core/config_summary.h"
 #include "platform/terminal/keys.h"
+#include "platform/text/utf8.h"
 #include "shell/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
@@ -24,8 +25,8 @@ TEST_F(FileMenu, PullDownLooks) {
   Screen s;
   term.then([&] { s = screen(); }).keys({key::Esc});
   FILE_PROC(t());
-  EXPECT_EQ(s.at(4, 18).ch, 0xDA);
-  EXPECT_EQ(s.at(9, 35).ch, 0xD9);
+  EXPECT_EQ(s.at(4, 18).ch, U'┌');
+  EXPECT_EQ(s.at(9, 35).ch, U'┘');
   const char* items[] = {" Retrieve  ", " Save As   ", " Comment   ", " Export    "};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(s.text(5 + i, 23, 11), items[i]);
@@ -46,7 +47,7 @@ TEST_F(FileMenu, ItemsOpenTheirWindowsAndEveryWayOutEndsInTheMainMenu) {
       {{key::Left}, 0, 0, nullptr},
       {{key::Enter}, 13, 12, "Name of file to retrieve:"},
       {{key::Down, key::Enter}, 12, 30, "Save current results as:"},
-      {{key::Down, key::Down, key::Right}, 10, 14, "\xDA"},  // the comment window
+      {{key::Down, key::Down, key::Right}, 10, 14, "┌"},  // the comment window
       {{key::End, key::Enter}, 13, 33, "Export results as:"},
   };
   const Screen::Saved before = screen().save(Rect{1, 1, 23, 80});
@@ -56,7 +57,7 @@ TEST_F(FileMenu, ItemsOpenTheirWindowsAndEveryWayOutEndsInTheMainMenu) {
     if (c.shown) term.then([&] { s = screen(); }).keys({key::Esc});
     FILE_PROC(t());
     if (c.shown) {
-      EXPECT_EQ(s.text(c.row, c.col, static_cast<int>(std::string(c.shown).size())), c.shown);
+      EXPECT_EQ(s.text(c.row, c.col, static_cast<int>(decode_utf8(c.shown).size())), c.shown);
     }
     EXPECT_TRUE(term.script_done());
     EXPECT_EQ(text(24, 2, 76), centred("Main Menu", 76));

@@ -52,8 +52,8 @@ TEST_F(SaveCheck, AsksAboutResultsOrCommentAndReadsTheAnswer) {
     EXPECT_EQ(SAVE_CHECK(t()), c.expected) << c.status << " " << c.key;
     EXPECT_EQ(during.text(11, 27, 28), pad(c.line1, 28));
     EXPECT_EQ(during.text(12, 27, 25), c.line2);
-    EXPECT_EQ(during.at(10, 25).ch, 0xC9);
-    EXPECT_EQ(during.at(13, 56).ch, 0xBC);
+    EXPECT_EQ(during.at(10, 25).ch, U'╔');
+    EXPECT_EQ(during.at(13, 56).ch, U'╝');
     EXPECT_EQ(during.at(12, 53).attr, 0x1F);
     EXPECT_EQ(during.cursor.row, 12);  // the answer is typed beside the question
     EXPECT_EQ(during.cursor.col, 53);

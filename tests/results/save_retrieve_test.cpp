@@ -110,7 +110,7 @@ TEST_F(SaveRetrieve, SaveAsWritesByteCopiesOfTheWorkingFiles) {
     EXPECT_EQ(text(23, 13, 42), pad(c.saved_as, 42));
     EXPECT_EQ(text(24, 2, 76), centred("Make selection with cursor keys and press [ENTER]", 76));
   }
-  EXPECT_EQ(window.at(11, 21).ch, 0xC9);
+  EXPECT_EQ(window.at(11, 21).ch, U'╔');
   EXPECT_EQ(window.at(11, 21).attr, 0x2F);
   EXPECT_EQ(window.text(12, 30, 24), "Save current results as:");
   EXPECT_EQ(window.text(13, 27, 30), pad("C:\\work\\", 30));
@@ -159,7 +159,7 @@ TEST_F(SaveRetrieve, AFailedSaveKeepsTheStatusAndSaysWhy) {
     }
     EXPECT_NE(message, std::string(35, ' ')) << c.typed;
     // The panel refreshed behind the window does not show through it.
-    EXPECT_EQ(failed.text(16, 22, 39), std::string(39, '\xCD')) << c.typed;
+    EXPECT_EQ(failed.text(16, 22, 39), repeated("═", 39)) << c.typed;
     EXPECT_EQ(term.bells(), &c - cases + 1);
     EXPECT_EQ(status_word(), "new") << c.typed;  // Exit still asks
     EXPECT_EQ(t().SNC.SAVED_AS, "New");
@@ -178,7 +178,7 @@ TEST_F(SaveRetrieve, RetrieveRestoresTheSetupAndThePanel) {
   term.then([&] { window = screen(); });
   term.keys({key::F5, key::Down, key::Enter, key::Down, key::Enter});
   LOAD_SELECT(t());
-  EXPECT_EQ(window.at(12, 3).ch, 0xC9);
+  EXPECT_EQ(window.at(12, 3).ch, U'╔');
   EXPECT_EQ(window.text(13, 12, 25), "Name of file to retrieve:");
   EXPECT_EQ(window.text(14, 9, 30), pad("C:\\work\\", 30));
   EXPECT_EQ(window.text(16, 13, 22), "Press F5 for directory");

@@ -22,8 +22,8 @@ TEST_F(RunBoxTest, WindowLabelsAndShadowInTheirPlaces) {
   con.screen().clear(attr::base);
   {
     RunBox box(con);
-    EXPECT_EQ(con.screen().at(12, 20).ch, 0xC9);  // double-line frame, rows 12 to 19
-    EXPECT_EQ(con.screen().at(19, 41).ch, 0xBC);
+    EXPECT_EQ(con.screen().at(12, 20).ch, U'╔');  // double-line frame, rows 12 to 19
+    EXPECT_EQ(con.screen().at(19, 41).ch, U'╝');
     for (auto [r, c] : {std::pair{12, 20}, {16, 30}, {19, 41}}) EXPECT_EQ(attr_at(r, c), 0x1F);
     for (auto [r, c] : {std::pair{13, 42}, {19, 42}, {20, 21}, {20, 42}})
       EXPECT_EQ(attr_at(r, c), attr::shadow) << r << "," << c;
@@ -75,7 +75,7 @@ TEST_F(RunBoxTest, ValuesEndAtTheirFieldsEndAndAreNeverCut) {
   box.show_samples(32767);
   EXPECT_EQ(text(18, 29, 12), "      32767 ");
   EXPECT_EQ(text(17, 22, 6), "E.T.R.");
-  EXPECT_EQ(con.screen().at(17, 41).ch, 0xBA);  // the frame stays whole
+  EXPECT_EQ(con.screen().at(17, 41).ch, U'║');  // the frame stays whole
 }
 
 }  // namespace

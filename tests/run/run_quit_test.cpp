@@ -27,8 +27,8 @@ TEST_F(RunQuit, AKeyDuringTheWaitAsksAndNoWaitsOn) {
   EXPECT_EQ(prompts[0], centred("Running ... press [ESC] to abort.", 76));
   EXPECT_EQ(prompts[1], centred("Waiting ... press [ESC] to abort.", 76));
   EXPECT_EQ(question.text(12, 33, 13), "Quit ? (y/n):");
-  EXPECT_EQ(question.at(11, 30).ch, 0xC9);  // frame of 3 rows by 20 columns
-  EXPECT_EQ(question.at(13, 49).ch, 0xBC);
+  EXPECT_EQ(question.at(11, 30).ch, U'╔');  // frame of 3 rows by 20 columns
+  EXPECT_EQ(question.at(13, 49).ch, U'╝');
   for (auto [r, c] : {std::pair{11, 30}, {12, 47}, {13, 49}})
     EXPECT_EQ(question.at(r, c).attr, 0x4F);
   for (auto [r, c] : {std::pair{12, 50}, {13, 50}, {14, 31}, {14, 50}})

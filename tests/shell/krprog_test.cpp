@@ -73,14 +73,14 @@ TEST_F(MainMenu, RightOpensAPullDownAsEnterDoesAndUpDownMoveTheBar) {
     t().results.close();
     t().config.close();
 
-    EXPECT_EQ(during.at(c.pointer_row, 18).ch, cp437::pointer) << c.item;
+    EXPECT_EQ(during.at(c.pointer_row, 18).ch, U'►') << c.item;
     EXPECT_EQ(during.text(c.pointer_row, 22, 7), " Text  ") << c.item;
     EXPECT_EQ(during.text(c.pointer_row + 1, 22, 7), " Graph ") << c.item;
     EXPECT_EQ(during.at(c.pointer_row, 22).attr, attr::pulldown_bar) << c.item;
     EXPECT_EQ(during.at(c.pointer_row, 5).attr, attr::menu_bar) << c.item;
     EXPECT_EQ(clip(left_justify(during.text(24, 2, 76))), pull_down_text) << c.item;
     // Esc closed the pull-down: the menu box's frame is back and so is the main prompt.
-    EXPECT_EQ(after.at(c.pointer_row, 18).ch, 0xBA) << c.item;
+    EXPECT_EQ(after.at(c.pointer_row, 18).ch, U'║') << c.item;
     EXPECT_EQ(after.text(c.pointer_row, 22, 7), "       ") << c.item;
     EXPECT_EQ(clip(left_justify(after.text(24, 2, 76))), "Main Menu") << c.item;
   }

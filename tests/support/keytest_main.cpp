@@ -20,7 +20,7 @@ using namespace kr;
 constexpr Rect window{4, 8, 14, 64};
 constexpr Attr window_attr = 0x70;  // black on light grey
 constexpr Attr title_attr = 0x4F;   // bright white on red
-constexpr int key_row = 10, count_row = 11, history_row = 13, text_col = 10;
+constexpr int sample_row = 7, key_row = 10, count_row = 11, history_row = 13, text_col = 10;
 constexpr size_t history_length = 8;
 
 void draw_window(Screen& s) {
@@ -28,6 +28,12 @@ void draw_window(Screen& s) {
   s.box(window, Frame::double_line, window_attr);
   s.shadow(window);
   s.put(window.row, window.col + (window.cols - 10) / 2, " Key test ", title_attr);
+  // Code page 437 letters and a box, then what only the Unicode path puts: a braille dot
+  // pattern, a wide character (shown as the placeholder) and a letter after it; last a wide
+  // character set straight into a cell, which the backend must not let take two columns.
+  s.put(sample_row, text_col, "Sample: \x81\xFE", window_attr);
+  s.put_unicode(sample_row, text_col + 10, U"\u28FF\u4E2Dx", window_attr);
+  s.at(sample_row, text_col + 13) = Cell{U'\u4E2D', window_attr};
   s.put(window.bottom() - 2, text_col, "Press keys to see their codes; q quits, r runs a shell.",
         window_attr);
 }

@@ -22,41 +22,13 @@
 
 #include "platform/screen/attr.h"
 #include "platform/terminal/ansi_colour.h"
-#include "platform/terminal/cp437.h"
+#include "platform/text/utf8.h"
 
 extern char** environ;
 
 namespace kr::test {
 
 namespace {
-
-std::string utf8(char32_t u) {
-  std::string out;
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-  return out;
-}
-
-// The number of characters (cells) in UTF-8 text.
-int cells_in(std::string_view text) {
-  int n = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -309,7 +281,7 @@ bool Pty::wait_for_text(std::string_view text, int timeout_ms) {
 }
 
 bool Pty::wait_for_text_at(int row, int col, std::string_view text, int timeout_ms) {
-  int len = cells_in(text);
+  const int len = static_cast<int>(decode_utf8(text).size());  // a character a cell
   return wait_until([&] { return this->text(row, col, len) == text; }, timeout_ms);
 }
 
@@ -323,11 +295,6 @@ char32_t Pty::unicode(int row, int col) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
   return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-}
-
-int Pty::ch(int row, int col) const {
-  std::optional<uint8_t> c = cp437::from_unicode(unicode(row, col));
-  return c ? *c : -1;
 }
 
 uint8_t Pty::attr(int row, int col) const {
@@ -350,7 +317,7 @@ uint8_t Pty::attr(int row, int col) const {
 std::string Pty::text(int row, int col, int len) const {
   if (len < 0) len = cols_ - col + 1;
   std::string out;
-  for (int c = col; c < col + len; ++c) out += utf8(unicode(row, c));
+  for (int c = col; c < col + len; ++c) append_utf8(out, unicode(row, c));
   return out;
 }
 

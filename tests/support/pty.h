@@ -62,9 +62,7 @@ class Pty {
   int cols() const { return cols_; }
   std::string text(int row, int col = 1, int len = -1) const;  // UTF-8; len -1: to the end
   bool contains(std::string_view text) const;
-  char32_t unicode(int row, int col) const;
-  // The code page 437 code of what a cell shows, -1 when it shows something else.
-  int ch(int row, int col) const;
+  char32_t unicode(int row, int col) const;  // a blank cell reads as U' '
   // The PC attribute of a cell, read back from the terminal's colour indexes (bold with a
   // dark colour counts as its bright form; the default colours as light grey on black).
   uint8_t attr(int row, int col) const;

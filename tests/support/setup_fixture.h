@@ -10,6 +10,7 @@
 #include "core/updconfig.h"
 #include "platform/terminal/keys.h"
 #include "platform/text/number_format.h"
+#include "platform/text/utf8.h"
 #include "shell/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
@@ -43,7 +44,7 @@ class SetupTest : public TesterTest {
     std::string s;
     for (int r = 1; r <= Screen::rows; ++r)
       for (int c = 1; c <= Screen::cols; ++c) {
-        s += static_cast<char>(screen().at(r, c).ch);
+        append_utf8(s, screen().at(r, c).ch);
         s += static_cast<char>(screen().at(r, c).attr);
       }
     return s;

@@ -58,6 +58,12 @@ class TesterTest : public ::testing::Test {
   }
   const Screen& screen() const { return con.screen(); }
   std::string text(int row, int col, int len) const { return con.screen().text(row, col, len); }
+  // What a row shows where one character (UTF-8) repeats n times, as text() reads it.
+  static std::string repeated(std::string_view utf8, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += utf8;
+    return s;
+  }
   Attr attr_at(int row, int col) const { return con.screen().at(row, col).attr; }
 
   std::unique_ptr<TempDir> tmp;

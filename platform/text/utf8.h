@@ -1,0 +1,17 @@
+// UTF-8, the form text takes outside the screen's cells: on a terminal, in test reads.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kr {
+
+// Appends u in UTF-8; a value that is no character (a surrogate, past U+10FFFF) appends
+// U+FFFD instead.
+void append_utf8(std::string& out, char32_t u);
+
+// The characters of text. Each ill-formed stretch (a stray continuation byte, a sequence cut
+// short, an overlong form, a surrogate) becomes one U+FFFD, and reading goes on after it.
+std::u32string decode_utf8(std::string_view text);
+
+}  // namespace kr
