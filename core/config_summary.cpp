@@ -1,8 +1,7 @@
 #include "core/config_summary.h"
 
-#include <cstdio>
-
 #include "core/status.h"
+#include "core/working_files.h"
 #include "platform/clock/calendar.h"
 #include "platform/text/number_format.h"
 
@@ -13,14 +12,49 @@ void show_at(Tester& t, int row, int col, std::string_view text) {
   t.p.screen().put_beneath(row, col, text);
 }
 
-// A damaged configuration is kept for the user to look at, and work goes on with defaults.
-void replace_damaged_config(Tester& t) {
-  t.p.con.stop_box(t.config.error_text());
-  t.config.close();
-  std::string bad = working_file(t, "krconfig.bad");
-  std::rename(t.config.data_path().c_str(), bad.c_str());
-  std::string bad_memo = working_file(t, "krconfig.bad.mem");
-  std::rename(t.config.memo_path().c_str(), bad_memo.c_str());
+// Creates the configuration with the defaults. A file that cannot be created is asked
+// about again until it can be or the user quits.
+void create_defaults(Tester& t) {
+  while (!t.config.create())
+    t.p.con.stop_box("Cannot create " + base_name(t.config.failed_path()) + " - " +
+                     t.config.error_text());
+  set_defaults(t.SNC);
+  encode(t.SNC, t.config);
+  if (!t.config.add()) t.p.con.stop_box(t.config.error_text());
+}
+
+// Why an opened configuration cannot be used, "" when it can. A file cut inside its one
+// record opens with no record at all.
+std::string damage(Tester& t, bool opened) {
+  if (opened) return t.config.records() >= 1 ? "" : "No Setup Record";
+  int code = t.config.error();
+  return code == err::bad_record_file || code == err::rebuild_keys ? t.config.error_text() : "";
+}
+
+// Opens the stored configuration; false when it has to be created. Only damage moves the
+// files aside; a file that cannot be opened stays where it is, and the question comes back
+// until it can be opened or the user quits.
+bool open_stored(Tester& t) {
+  while (true) {
+    bool opened = t.config.open();
+    int code = t.config.error();
+    if (code == err::file_not_found) return false;
+    if (code == err::bad_record_file && is_empty_file(t.config.data_path())) return false;
+    std::string why = damage(t, opened);
+    if (opened && why.empty()) return true;
+    if (why.empty()) {
+      t.p.con.stop_box("Cannot open " + base_name(t.config.failed_path()) + " - " +
+                       t.config.error_text());
+      continue;
+    }
+    t.config.close();
+    SetAside kept = set_aside(t.config);
+    if (kept.status.ok()) {
+      t.p.con.stop_box(why + ", moved to " + kept.name);
+      return false;
+    }
+    t.p.con.stop_box("Cannot move " + base_name(t.config.data_path()) + " - " + kept.status.text);
+  }
 }
 }  // namespace
 
@@ -43,18 +77,7 @@ bool write_config(Tester& t) {
 }
 
 void CURRENT_CONF(Tester& t, int reset) {
-  t.config.open();
-  int code = t.config.error();
-  if (code != 0 && code != err::file_not_found && reset != 1) {
-    replace_damaged_config(t);
-    code = err::file_not_found;
-  }
-  if (code == err::file_not_found || reset == 1) {
-    if (!t.config.create()) t.p.con.stop_box(t.config.error_text());
-    set_defaults(t.SNC);
-    encode(t.SNC, t.config);
-    if (!t.config.add()) t.p.con.stop_box(t.config.error_text());
-  }
+  if (reset == 1 || !open_stored(t)) create_defaults(t);
   read_config(t);
   STATUS(t, "main");
 }
@@ -85,8 +108,8 @@ void SHOW_CONFIG(Tester& t) {
   show_at(t, 23, 72, format_date(c.RUN_DATE));
   show_at(t, 7, 46, c.A_DRVPATH.view());
   show_at(t, 8, 46, c.B_DRVPATH.view());
-  show_at(t, 10, 56, format_int(c.FS_SIZE, 9));
-  show_at(t, 11, 56, format_int(c.ITERATIONS, 9));
+  show_at(t, 10, 56, format_fitted(c.FS_SIZE, 9, 0));
+  show_at(t, 11, 56, format_fitted(c.ITERATIONS, 9, 0));
   FrequencyText f = frequency_text(c.INTERVALS);
   show_at(t, 12, 62, f.number);
   show_at(t, 12, 66, f.unit);

@@ -7,8 +7,10 @@
 
 namespace kr::app {
 
-// Opens krconfig.dat, creating it with the defaults when it is missing or reset is 1, and
-// reads record 1. A damaged file is kept as krconfig.bad and replaced by the defaults.
+// Opens krconfig.dat, creating it with the defaults when it is missing, empty or reset is
+// 1, and reads record 1. A damaged file is kept as krconfig.bad (krconfig.bad.1, ... when
+// that is taken) and replaced by the defaults; one that cannot be opened is left alone and
+// the stop box says which file and why.
 void CURRENT_CONF(Tester& t, int reset);
 
 // Reads record 1 again, writes the summary panel and the bottom block, and refreshes the

@@ -6,6 +6,7 @@
 #include "core/config_summary.h"
 #include "core/pulldown.h"
 #include "core/status.h"
+#include "core/working_files.h"
 #include "platform/form/form.h"
 #include "results/browser.h"
 #include "results/file_menu.h"
@@ -95,7 +96,10 @@ void G_OPENFILES(Tester& t) {
       t.results.rebuild_keys();
       s.fill(Rect{25, 1, 1, 80}, ' ', attr::plain);
       if (t.results.error() == 0) break;
-    } else if (t.results.error() == err::file_not_found) {
+    } else if (t.results.error() == err::file_not_found ||
+               (t.results.error() == err::bad_record_file &&
+                is_empty_file(t.results.data_path()))) {
+      // An empty file holds no results to lose; anything else foreign is left alone.
       if (t.results.create()) break;
     }
     t.p.con.stop_box("Cannot open korvalen - Error: " + t.results.error_text());

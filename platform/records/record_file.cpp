@@ -76,6 +76,10 @@ void RecordFile::close() {
     fail(std::move(st));
 }
 
+const std::string& RecordFile::failed_path() const {
+  return impl_->failed_path;
+}
+
 bool RecordFile::is_open() const {
   return impl_->s.open;
 }

@@ -51,9 +51,12 @@ class RecordFile {
   // Opens the files. Fails with 2 when the data file is missing, 36 when it is not a record
   // file of this format or is damaged, 46 when the key file must be rebuilt (the file is
   // then open and readable in physical order). A record cut off at the end is dropped.
+  // A memo file that is there but cannot be opened fails the open with the system's error.
   bool open();
   // Creates the files empty, replacing existing ones; leaves them open.
   bool create();
+  // The file (data, key or memo) the last open() or create() failed on.
+  const std::string& failed_path() const;
   void close();
   bool is_open() const;
   // Rebuilds the key file from the data file.

@@ -51,6 +51,7 @@ struct RecordFile::Impl {
   Impl(std::string data_path, RecordFormat format);
 
   std::string path, key_path, memo_path;
+  std::string failed_path;  // the file the last open or create failed on
   RecordFormat fmt;
   bool buffered = false;
   State s;
@@ -64,7 +65,8 @@ struct RecordFile::Impl {
   // record_open.cpp
   FileStatus open_files();
   bool check_key_file();
-  void check_memo_file();
+  // An error only when the memo file is there and cannot be opened.
+  FileStatus check_memo_file();
   FileStatus create_files();
 
   // record_file.cpp

@@ -99,6 +99,7 @@ const char* RecordFile::Impl::format_problem() const {
 
 FileStatus RecordFile::Impl::open_files() {
   s = State{};
+  failed_path = path;
   if (*format_problem()) return bad(format_problem());
   bool read_only = false;
   records::Fd data(open_existing(path, read_only));
@@ -162,7 +163,14 @@ FileStatus RecordFile::Impl::open_files() {
     if (!check_key_file()) result = FileStatus{err::rebuild_keys, bad_key_file};
   }
   if (has_memo()) {
-    check_memo_file();
+    // A memo file that is there but cannot be opened is not damaged: rebuilding it would
+    // lose the memos of a file that is intact.
+    FileStatus memo = check_memo_file();
+    if (!memo.ok()) {
+      s = State{};
+      failed_path = memo_path;
+      return memo;
+    }
     if (s.memo_state == Memo::damaged && result.ok())
       result = FileStatus{err::rebuild_keys, bad_memo_file};
   }
@@ -198,16 +206,17 @@ bool RecordFile::Impl::check_key_file() {
   return true;
 }
 
-void RecordFile::Impl::check_memo_file() {
+FileStatus RecordFile::Impl::check_memo_file() {
   int flags = (s.read_only ? O_RDONLY : O_RDWR) | open_flags;
   records::Fd m(::open(memo_path.c_str(), flags));
   if (!m.valid()) {
-    s.memo_state = errno == ENOENT ? Memo::missing : Memo::damaged;
-    return;
+    if (errno != ENOENT) return records::os_status(errno, memo_path, records::Io::open);
+    s.memo_state = Memo::missing;
+    return FileStatus::success();
   }
   s.memo_state = Memo::damaged;
   struct stat st {};
-  if (::fstat(m.get(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::fstat(m.get(), &st) != 0 || !S_ISREG(st.st_mode)) return FileStatus::success();
   records::HeaderBytes hb{};
   ssize_t n = records::read_at(m.get(), hb.data(), hb.size(), 0);
   Header h;
@@ -215,10 +224,11 @@ void RecordFile::Impl::check_memo_file() {
       records::decode_header(FileKind::memo, hb.data(), static_cast<size_t>(n), h) !=
           HeaderCheck::ok ||
       h.type != records::stored_type(fmt.type) || !same_layout(h, header()))
-    return;
+    return FileStatus::success();
   s.memo_state = Memo::valid;
   s.memo_length = st.st_size;
   s.memo = std::move(m);
+  return FileStatus::success();
 }
 
 FileStatus RecordFile::Impl::create_files() {
@@ -226,15 +236,18 @@ FileStatus RecordFile::Impl::create_files() {
   if (*format_problem()) return bad(format_problem());
   Header h = header();
   records::HeaderBytes b = records::encode_header(h);
+  failed_path = path;
   FileStatus st = write_new(path, b.data(), b.size());
   if (st.ok() && has_key()) {
     h.kind = FileKind::key;
     b = records::encode_header(h);
+    failed_path = key_path;
     st = write_new(key_path, b.data(), b.size());
   }
   if (st.ok() && has_memo()) {
     h.kind = FileKind::memo;
     b = records::encode_header(h);
+    failed_path = memo_path;
     st = write_new(memo_path, b.data(), b.size());
   }
   return st.ok() ? open_files() : st;

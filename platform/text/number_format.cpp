@@ -1,5 +1,6 @@
 #include "platform/text/number_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,12 @@ std::string format_fixed(double v, int width, int decimals) {
     }
   }
   return {};
+}
+
+std::string format_fitted(double v, int width, int decimals) {
+  std::string s = format_fixed(v, width, decimals);
+  if (static_cast<int>(s.size()) > width) s.assign(static_cast<size_t>(std::max(width, 0)), '*');
+  return s;
 }
 
 std::string digits(int64_t n) {

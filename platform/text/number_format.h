@@ -15,6 +15,10 @@ std::string format_int(int64_t n, int width);
 // a cut number would be a wrong number.
 std::string format_fixed(double v, int width, int decimals);
 
+// As format_fixed, for a field that must keep its width: a value that does not fit even
+// without decimals fills the field with asterisks.
+std::string format_fitted(double v, int width, int decimals);
+
 // The numeric value of a text as a number field receives it: leading blanks skipped, an
 // optional sign and digits; blank or non-numeric text gives 0.
 int64_t text_to_int(std::string_view s);

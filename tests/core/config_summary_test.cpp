@@ -1,11 +1,14 @@
 // The configuration as start-up loads it (created with defaults, kept, or reset) and as the
 // Current Setup Parameters panel shows it.
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "core/config_summary.h"
 #include "platform/clock/calendar.h"
+#include "platform/terminal/keys.h"
 #include "shell/main_screen.h"
+#include "tests/support/record_test_dir.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {
@@ -20,6 +23,21 @@ class ConfigLoad : public test::TesterTest {
   SncRecord stored() {
     read_config(t());
     return t().SNC;
+  }
+  // A setup of the user's on disk (25 samples), closed.
+  void store_a_setup() {
+    CURRENT_CONF(t(), 1);
+    t().SNC.ITERATIONS = 25;
+    t().SNC.COMMENTS = "mine";
+    write_config(t());
+    t().config.close();
+  }
+  // The stop box's message, quotes included.
+  std::string box() const { return std::string(clip(left_justify(text(12, 17, 47)))); }
+  bool any_backup() const {
+    for (const auto& e : std::filesystem::directory_iterator(path("work")))
+      if (e.path().filename().string().starts_with("krconfig.bad")) return true;
+    return false;
   }
 };
 
@@ -86,6 +104,152 @@ TEST_F(ConfigLoad, StartUpKeepsTheFileAndResetPutsTheDefaultsBack) {
   EXPECT_EQ(stored().ACT_ITERS, 7);
 }
 
+TEST_F(ConfigLoad, AnEmptyFileIsCreatedAsAMissingOneIs) {
+  write("work/krconfig.dat", "");
+  CURRENT_CONF(t(), 0);  // no stop box: the script has no key to close one
+  EXPECT_EQ(t().config.records(), 1);
+  expect_defaults(stored());
+  EXPECT_FALSE(any_backup());
+}
+
+// A directory where a file should be cannot be opened (EISDIR, Access Denied) even by
+// root; it is not damage.
+TEST_F(ConfigLoad, AFileThatCannotBeOpenedIsNamedLeftInPlaceAndAskedAboutAgain) {
+  for (const char* name : {"krconfig.dat", "krconfig.mem"}) {
+    store_a_setup();
+    const std::string file = "work/" + std::string(name), bytes = read(file);
+    std::filesystem::remove(path(file));
+    std::filesystem::create_directory(path(file));
+    std::string first, second;
+    bool moved = true;
+    term.then([&] { first = box(); })
+        .keys({key::Enter})
+        .then([&] {
+          second = box();
+          moved = any_backup() || !std::filesystem::is_directory(path(file));
+          std::filesystem::remove(path(file));  // the user mends it
+          write(file, bytes);
+        })
+        .keys({key::Enter});
+    CURRENT_CONF(t(), 0);
+
+    const std::string message = "'Cannot open " + std::string(name) + " - Access Denied'";
+    EXPECT_EQ(first, message);
+    EXPECT_EQ(second, message);
+    EXPECT_FALSE(moved) << name;
+    EXPECT_TRUE(term.script_done()) << name;
+    EXPECT_EQ(t().SNC.ITERATIONS, 25) << name;  // the user's setup, not the defaults
+    EXPECT_EQ(t().SNC.COMMENTS, "mine") << name;
+    EXPECT_FALSE(any_backup()) << name;
+    t().config.close();
+  }
+}
+
+TEST_F(ConfigLoad, PermissionsThatDenyAccessAreNamedAndTheFilesKept) {
+  if (!test::permissions_bind(path("from"))) GTEST_SKIP() << "root reads every file";
+  for (const char* name : {"krconfig.dat", "krconfig.mem"}) {
+    store_a_setup();
+    const std::string file = "work/" + std::string(name), bytes = read(file);
+    std::filesystem::permissions(path(file), std::filesystem::perms::none);
+    std::string shown;
+    term.then([&] { shown = box(); }).keys({key::Esc});
+    EXPECT_THROW(CURRENT_CONF(t(), 0), test::ProgramEnded);
+    std::filesystem::permissions(path(file), std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(shown, "'Cannot open " + std::string(name) + " - Access Denied'");
+    EXPECT_EQ(read(file), bytes) << name;
+    EXPECT_FALSE(any_backup()) << name;
+    t().config.close();
+  }
+}
+
+TEST_F(ConfigLoad, AResetThatCannotCreateTheFilesSaysWhichAndTriesAgain) {
+  std::filesystem::create_directory(path("work/krconfig.mem"));
+  std::string shown;
+  term.then([&] {
+        shown = box();
+        std::filesystem::remove(path("work/krconfig.mem"));
+      })
+      .keys({key::Enter});
+  CURRENT_CONF(t(), 1);
+  EXPECT_EQ(shown, "'Cannot create krconfig.mem - Access Denied'");
+  EXPECT_TRUE(term.script_done());
+  expect_defaults(stored());
+}
+
+TEST_F(ConfigLoad, DamageIsSetAsideWithTheMessageAndTheDefaultsCreated) {
+  const struct {
+    const char* damage;
+    std::function<void(std::string& dat, std::string& memo)> change;
+    const char* why;
+  } cases[] = {
+      {"foreign", [](std::string& dat, std::string&) { dat = std::string(300, 'x'); },
+       "Not A Data File"},
+      {"cut in its header", [](std::string& dat, std::string&) { dat.resize(20); },
+       "Damaged Header"},
+      {"cut in its record", [](std::string& dat, std::string&) { dat.resize(dat.size() - 50); },
+       "No Setup Record"},
+      {"no record", [](std::string& dat, std::string&) { dat.resize(48); }, "No Setup Record"},
+      {"memo overwritten", [](std::string&, std::string& memo) { memo.replace(0, 8, "garbage!"); },
+       "Invalid Memo File"},
+  };
+  for (const auto& c : cases) {
+    store_a_setup();
+    std::string dat = read("work/krconfig.dat"), memo = read("work/krconfig.mem");
+    c.change(dat, memo);
+    write("work/krconfig.dat", dat);
+    write("work/krconfig.mem", memo);
+    std::string shown;
+    term.then([&] { shown = box(); }).keys({key::Enter});
+    CURRENT_CONF(t(), 0);
+
+    EXPECT_EQ(shown, "'" + std::string(c.why) + ", moved to krconfig.bad'") << c.damage;
+    EXPECT_EQ(read("work/krconfig.bad"), dat) << c.damage;
+    EXPECT_EQ(read("work/krconfig.bad.mem"), memo) << c.damage;
+    EXPECT_EQ(t().config.records(), 1) << c.damage;
+    expect_defaults(stored());
+    EXPECT_EQ(t().config.error(), 0) << c.damage;  // usable again: record 1 reads
+    t().config.close();
+    std::filesystem::remove(path("work/krconfig.bad"));
+    std::filesystem::remove(path("work/krconfig.bad.mem"));
+  }
+}
+
+TEST_F(ConfigLoad, ABackupNeverReplacesAnEarlierOne) {
+  write("work/krconfig.bad", "first");
+  write("work/krconfig.bad.2.mem", "a stray memo");
+  std::vector<std::string> shown;
+  for (const char* bytes : {"second", "third"}) {
+    write("work/krconfig.dat", bytes);
+    term.then([&] { shown.push_back(box()); }).keys({key::Enter});
+    CURRENT_CONF(t(), 0);
+    t().config.close();
+  }
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "'Not A Data File, moved to krconfig.bad.1'");
+  EXPECT_EQ(shown[1], "'Not A Data File, moved to krconfig.bad.3'");  // .2 is half taken
+  EXPECT_EQ(read("work/krconfig.bad"), "first");
+  EXPECT_EQ(read("work/krconfig.bad.1"), "second");
+  EXPECT_EQ(read("work/krconfig.bad.2.mem"), "a stray memo");
+  EXPECT_FALSE(exists("work/krconfig.bad.2"));
+  EXPECT_EQ(read("work/krconfig.bad.3"), "third");
+  EXPECT_TRUE(exists("work/krconfig.bad.3.mem"));  // the defaults' memo, moved with it
+}
+
+TEST_F(ConfigLoad, DamageThatCannotBeMovedIsLeftAsItIs) {
+  if (!test::permissions_bind(path("from"))) GTEST_SKIP() << "root writes everywhere";
+  write("work/krconfig.dat", "damaged");
+  std::filesystem::permissions(
+      path("work"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::string shown;
+  term.then([&] { shown = box(); }).keys({key::Esc});
+  EXPECT_THROW(CURRENT_CONF(t(), 0), test::ProgramEnded);
+  std::filesystem::permissions(path("work"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(shown, "'Cannot move krconfig.dat - Access Denied'");
+  EXPECT_EQ(read("work/krconfig.dat"), "damaged");
+  EXPECT_FALSE(any_backup());
+}
+
 class Summary : public ConfigLoad {
  protected:
   void SetUp() override {
@@ -146,6 +310,27 @@ TEST_F(Summary, MultiFileNeedsTheSwitchAndACount) {
       r.CACHE_HITS = static_cast<int16_t>(c.hits);
     });
     EXPECT_EQ(text(16, 52, 24), pad(c.shown, 24)) << c.fill << "/" << c.hits;
+  }
+}
+
+TEST_F(Summary, NumbersKeepTheirFieldsAndTheLabelsBesideThem) {
+  const struct {
+    int32_t value;
+    const char* shown;
+  } cases[] = {{999999999, "999999999"},
+               {1000000000, "*********"},
+               {2000000000, "*********"},
+               {-99999999, "-99999999"},
+               {-100000000, "*********"}};
+  for (const auto& c : cases) {
+    show([&](SncRecord& r) {
+      r.FS_SIZE = c.value;
+      r.ITERATIONS = c.value;
+    });
+    EXPECT_EQ(text(10, 41, 30), "Transfer Size :" + std::string(c.shown) + " Bytes") << c.value;
+    EXPECT_EQ(text(11, 41, 30), "Samples       :" + std::string(c.shown) + std::string(6, ' '))
+        << c.value;
+    EXPECT_EQ(attr_at(10, 64), attr::panel) << c.value;
   }
 }
 

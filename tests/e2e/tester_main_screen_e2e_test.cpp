@@ -128,6 +128,7 @@ TEST_F(DamagedFiles, ADamagedConfigurationIsKeptAsBadAndDefaultsUsed) {
   dir.write_file("work/krconfig.dat", std::string(300, 'x'));
   pty.start({KR_KRPROG}, (dir.path() / "work").string(), {drives()});
   ASSERT_TRUE(pty.wait_for_text("Press Esc to quit program, Enter to continue")) << pty.dump();
+  EXPECT_TRUE(pty.contains("Not A Data File, moved to krconfig.bad")) << pty.dump();
   pty.press("Enter");
   ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
   EXPECT_EQ(read("work/krconfig.bad"), std::string(300, 'x'));

@@ -20,6 +20,20 @@ TEST(FormatFixed, DropsDecimalsBeforeItWouldCutANumber) {
   for (const Case& c : cases) EXPECT_EQ(format_fixed(c.v, c.width, c.decimals), c.shown) << c.v;
 }
 
+TEST(FormatFitted, KeepsTheFieldWidthAndNeverShowsAWrongNumber) {
+  struct Case {
+    double v;
+    int width, decimals;
+    const char* shown;
+  } cases[] = {
+      {999999999, 9, 0, "999999999"}, {1000000000, 9, 0, "*********"},
+      {-99999999, 9, 0, "-99999999"}, {-100000000, 9, 0, "*********"},
+      {12345.678, 7, 2, "12345.7"},   {1234567.8, 7, 2, "1234568"},
+      {12345678.9, 7, 2, "*******"},  {2.5, 6, 2, "  2.50"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(format_fitted(c.v, c.width, c.decimals), c.shown) << c.v;
+}
+
 TEST(FormatInt, RightAlignsAndNeverCuts) {
   EXPECT_EQ(format_int(42, 9), "       42");
   EXPECT_EQ(format_int(-7, 3), " -7");

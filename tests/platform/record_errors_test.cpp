@@ -80,6 +80,28 @@ TEST_F(RecordErrorsTest, NoAccessIs5) {
   EXPECT_EQ(read_only.records(), 2);
 }
 
+// A directory in a file's place cannot be opened, by root neither: an access error that
+// names the file it is about, not damage to rebuild.
+TEST_F(RecordErrorsTest, AFileThatCannotBeOpenedIsTheOneNamed) {
+  const std::string data = dir.file("krconfig.dat"), memo = dir.file("krconfig.mem");
+  for (const std::string& blocked : {data, memo}) {
+    {
+      RecordFile made(data, test::config_format());
+      ASSERT_TRUE(made.create());
+    }
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directory(blocked);
+    RecordFile f(data, test::config_format());
+    EXPECT_FALSE(f.open()) << blocked;
+    EXPECT_EQ(f.error(), err::access_denied) << blocked;
+    EXPECT_EQ(f.failed_path(), blocked);
+    EXPECT_FALSE(f.create()) << blocked;
+    EXPECT_EQ(f.failed_path(), blocked);
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
+    std::filesystem::remove(blocked);
+  }
+}
+
 TEST_F(RecordErrorsTest, FullDiskIs39AndHeldRecordsStayForALaterFlush) {
   make_results(1);
   RecordFile f(path, test::results_format());

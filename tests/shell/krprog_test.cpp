@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/config_summary.h"
+#include "core/results_record.h"
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "platform/terminal/keys.h"
@@ -98,6 +99,59 @@ TEST_F(MainMenu, ExitCleansUpAndEndsTheProgram) {
   read_config(t());
   EXPECT_EQ(t().SNC.ITERATIONS, 0);
   EXPECT_EQ(t().SNC.FS_NAME, "none");
+}
+
+class ResultsFileAtStart : public MainMenu {
+ protected:
+  // The bytes of a results file made afresh (the data file, or the key file with "k01").
+  std::string fresh(const std::string& ext) {
+    {
+      RecordFile made(path("to/fresh.dat"), sno_format());
+      made.create();
+    }
+    return read("to/fresh." + ext);
+  }
+};
+
+TEST_F(ResultsFileAtStart, AnEmptyResultsFileIsMadeAfreshAndAForeignOneIsLeftAlone) {
+  const struct {
+    const char* bytes;
+    bool made_afresh;
+  } cases[] = {{"", true}, {"results of another program\n", false}};
+  for (const auto& c : cases) {
+    write("work/korvalen.dat", c.bytes);
+    std::string box;
+    if (!c.made_afresh) term.then([&] { box = screen().text(12, 17, 47); }).keys({key::Esc});
+    if (c.made_afresh) {
+      G_OPENFILES(t());  // without a word: the script has no key for a stop box
+      EXPECT_EQ(read("work/korvalen.dat"), fresh("dat"));
+      EXPECT_EQ(t().results.records(), 0);
+    } else {
+      EXPECT_THROW(G_OPENFILES(t()), test::ProgramEnded);
+      EXPECT_TRUE(clip(left_justify(box)).starts_with("'Cannot open korvalen - Error: ")) << box;
+      EXPECT_EQ(read("work/korvalen.dat"), c.bytes);
+    }
+    EXPECT_TRUE(term.script_done()) << c.bytes;
+    t().results.close();
+  }
+}
+
+TEST_F(ResultsFileAtStart, AnEmptyKeyFileIsRebuilt) {
+  {
+    RecordFile f(path("work/korvalen.dat"), sno_format());
+    f.create();
+    for (int16_t n : {3, 1, 2}) {
+      f.clear_buffer();
+      le::put_i16(f.buffer, 48, n);
+      f.add();
+    }
+  }
+  const std::string keys = read("work/korvalen.k01");
+  ASSERT_GT(keys.size(), fresh("k01").size());
+  write("work/korvalen.k01", "");
+  G_OPENFILES(t());
+  EXPECT_EQ(t().results.error(), 0);
+  EXPECT_EQ(read("work/korvalen.k01"), keys);
 }
 
 // A setup that can run: 1 Kb from C:\from\ to C:\to\, the load file made.
