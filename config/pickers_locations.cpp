@@ -21,14 +21,13 @@ struct LocationWindow {
 
 constexpr int location_width = 30;
 
-// Whether the directory of a location exists: it is made current and the one current
-// before is made current again. Only "path not found" counts against it; an unknown
-// drive is left to the checks before a run.
-bool directory_found(Tester& t, const std::string& location) {
+// What making a location current for a moment says of it; the one current before is made
+// current again.
+FileStatus try_location(Tester& t, const std::string& location) {
   const std::string before = t.p.dos.current();
   const FileStatus st = t.p.dos.change_dir(location);
   t.p.dos.change_dir(before);
-  return st.code != err::path_not_found;
+  return st;
 }
 
 void select_location(Tester& t, const LocationWindow& lw, std::string_view start) {
@@ -50,8 +49,15 @@ void select_location(Tester& t, const LocationWindow& lw, std::string_view start
       message(lw.no_drive);
       return false;
     }
-    if (!directory_found(t, location)) {
+    // Only a missing directory or a drive letter that maps nowhere is refused: a location
+    // this user may not enter now can still be right for the run.
+    const FileStatus st = try_location(t, location);
+    if (st.code == err::path_not_found) {
       message("     Path does not exist!");
+      return false;
+    }
+    if (st.code == err::invalid_drive) {
+      message(centred(st.text, location_width));
       return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "platform/clock/calendar.h"
+#include "platform/text/fixed_string.h"
 #include "platform/text/number_format.h"
 
 namespace kr::app {
@@ -68,7 +69,12 @@ void THRESFLAGS(Tester& t) {
 
   int32_t* const values[] = {&g.cur_low_kbs, &g.cur_thre_max};
   const bool done = setup::edit_fields(t, fields, [&](int n, const std::string& text) {
-    *values[n - 1] = static_cast<int32_t>(text_to_int(text));
+    // A rate below 0 is never undercut and a window of fewer than 0 samples never fills;
+    // blank is 0, which switches the notification off.
+    if (!clip(text).empty() && !is_number(text)) return false;
+    const int64_t v = text_to_int(text);
+    if (v < 0) return false;
+    *values[n - 1] = static_cast<int32_t>(v);
     return true;
   });
   if (done) {

@@ -1,6 +1,5 @@
 #include "results/export.h"
 
-#include <cstdio>
 #include <fstream>
 
 #include "core/config_summary.h"
@@ -21,9 +20,8 @@ std::string quoted(std::string_view s) {
 
 // Two decimals right-aligned in 7; a wider number is written in full.
 std::string number(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%7.2f", v);
-  return buf;
+  const std::string s = fixed_digits(v, 2);
+  return s.size() < 7 ? std::string(7 - s.size(), ' ') + s : s;
 }
 
 std::string leg(int32_t start, int32_t finish, double secs, double etr) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "platform/system/system.h"
 #include "platform/text/fixed_string.h"
+#include "platform/text/number_format.h"
 
 namespace kr::app {
 
@@ -19,10 +19,7 @@ constexpr const char* script_name = "kr_proc.bat";
 std::string decimal(double v) {
   if (v == 0 || !std::isfinite(v)) return "0";
   const int int_digits = static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
-  const int decimals = std::max(0, 14 - int_digits);
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  std::string s = buf;
+  std::string s = fixed_digits(v, std::max(0, 14 - int_digits));
   if (s.find('.') != std::string::npos) {
     s.erase(s.find_last_not_of('0') + 1);
     if (s.back() == '.') s.pop_back();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the tests need when it is missing: libvterm (and pkg-config) from Debian,
-# and, for the network-share test (root only), openssh-server and sshfs. The share test
-# skips with its reason when those cannot be had; the others are required.
+# Installs what the tests need when it is missing: libvterm (and pkg-config) from Debian;
+# the locale sources ("locales") that the number tests compile a comma-decimal locale
+# from; and, for the network-share test (root only), openssh-server and sshfs. The locale
+# and share tests skip with their reason when those cannot be had; the others are required.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO="sudo"
@@ -22,6 +23,12 @@ if [ ${#need[@]} -gt 0 ]; then
     echo "Install them with your package manager, then run 'make test' again." >&2
     exit 1
   fi
+fi
+
+if [ ! -f /usr/share/i18n/locales/de_DE ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  echo "Installing for the locale tests: locales"
+  install locales >/tmp/korvalen-locale-deps.log 2>&1 ||
+    echo "Could not install locales; the comma-decimal tests will say so and skip." >&2
 fi
 
 if [ "$(id -u)" = 0 ]; then

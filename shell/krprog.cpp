@@ -39,6 +39,16 @@ uint8_t too_full(Tester& t, std::string_view location, int64_t size) {
   return free <= static_cast<uint64_t>(std::max<int64_t>(size, 0)) ? 1 : 0;
 }
 
+// Whether a stored location's drive letter still maps somewhere; the map may have changed
+// since the location was set. A drive that is not there has no free space to measure,
+// which would be taken for a full disk.
+bool drive_mapped(Tester& t, std::string_view location) {
+  const Resolved r = t.p.dos.resolve(clip(location), PathUse::directory);
+  if (r.status.code != err::invalid_drive) return true;
+  t.p.con.stop_box(r.status.text);
+  return false;
+}
+
 // The checks and copies that come before a run; false when one of them refused it.
 bool prepare_run(Tester& t) {
   t.g.to_short = t.g.from_short = t.g.graph_mode = 0;
@@ -49,10 +59,10 @@ bool prepare_run(Tester& t) {
   }
   STATUS(t, "do_what");
   CHECKPATH(t, t.SNC.A_DRVPATH.view(), "from");
-  if (!rules_pass(t)) return false;
+  if (!rules_pass(t) || !drive_mapped(t, t.SNC.A_DRVPATH.view())) return false;
   if (t.SNC.READ_WRITE != 0) {
     CHECKPATH(t, t.SNC.B_DRVPATH.view(), "to");
-    if (!rules_pass(t)) return false;
+    if (!rules_pass(t) || !drive_mapped(t, t.SNC.B_DRVPATH.view())) return false;
   }
   EXIST_LOC(t);
   t.g.to_short = t.g.from_short = 0;

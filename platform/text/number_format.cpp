@@ -1,9 +1,8 @@
 #include "platform/text/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/text/fixed_string.h"
 
@@ -18,9 +17,7 @@ std::string format_int(int64_t n, int width) {
 std::string format_fixed(double v, int width, int decimals) {
   if (!std::isfinite(v)) v = 0;
   for (int d = decimals; d >= 0; --d) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", d, v);
-    std::string s = buf;
+    std::string s = fixed_digits(v, d);
     if (static_cast<int>(s.size()) <= width || d == 0) {
       if (static_cast<int>(s.size()) < width)
         s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
@@ -34,6 +31,21 @@ std::string format_fitted(double v, int width, int decimals) {
   std::string s = format_fixed(v, width, decimals);
   if (static_cast<int>(s.size()) > width) s.assign(static_cast<size_t>(std::max(width, 0)), '*');
   return s;
+}
+
+std::string fixed_digits(double v, int decimals) {
+  // The C library's conversions follow LC_NUMERIC (a "," in much of Europe); a number
+  // written to a file or shown in a field must not change with the user's locale.
+  std::string s(32, '\0');
+  while (true) {
+    const auto [end, error] =
+        std::to_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed, decimals);
+    if (error == std::errc()) {
+      s.resize(static_cast<size_t>(end - s.data()));
+      return s;
+    }
+    s.resize(s.size() * 2);  // a large number in fixed-point has many digits
+  }
 }
 
 std::string digits(int64_t n) {
@@ -70,11 +82,11 @@ int64_t text_to_int(std::string_view s) {
 }
 
 double text_to_real(std::string_view s) {
-  std::string t(trimmed(s));
-  if (t.empty()) return 0;
-  char* end = nullptr;
-  double v = std::strtod(t.c_str(), &end);
-  return end == t.c_str() ? 0 : v;
+  s = trimmed(s);
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  double v = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return error == std::errc() ? v : 0;
 }
 
 }  // namespace kr

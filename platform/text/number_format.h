@@ -1,4 +1,5 @@
-// Numbers as the screens and files show them: right-aligned in a field, no separators.
+// Numbers as the screens and files show them: right-aligned in a field, no separators,
+// always a "." for the decimal point whatever the user's locale says.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,12 @@ std::string format_fixed(double v, int width, int decimals);
 // As format_fixed, for a field that must keep its width: a value that does not fit even
 // without decimals fills the field with asterisks.
 std::string format_fitted(double v, int width, int decimals);
+// v in plain fixed-point with `decimals` decimals, no blanks ("inf" and "nan" as such).
+std::string fixed_digits(double v, int decimals);
 
 // The numeric value of a text as a number field receives it: leading blanks skipped, an
-// optional sign and digits; blank or non-numeric text gives 0.
+// optional sign and digits; blank or non-numeric text gives 0. A real number's decimal
+// point is ".".
 int64_t text_to_int(std::string_view s);
 double text_to_real(std::string_view s);
 

@@ -114,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LocationCase{long_dir, long_dir + "\\", ""},
                       LocationCase{"TEST", "", "       No drive specified"},
                       LocationCase{"C:\\nothere", "", "     Path does not exist!"},
+                      LocationCase{"Q:\\", "", "         Invalid Drive"},
                       LocationCase{too_long, "", ""}));
 
 TEST_F(SetupTest, FromWindowStartsWithTheStoredLocation) {
@@ -136,6 +137,17 @@ TEST_F(SetupTest, ToWindowStartsBlankInReadOnlyAndRefusesBlank) {
   EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(stored().B_DRVPATH, "N:\\");
   EXPECT_EQ(text(8, 46, 30), pad("N:\\", 30));
+}
+
+TEST_F(SetupTest, ToWindowRefusesADriveThatMapsNowhere) {
+  UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
+  std::string message;
+  term.keys({key::Home, key::Del}).type("Q").keys({key::Enter});  // the drive letter typed over
+  term.then([&] { message = text(19, 25, 30); }).keys({key::Esc});
+  SELECT_DRV_B(t());
+  EXPECT_EQ(message, pad("         Invalid Drive", 30));
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(stored().B_DRVPATH, "C:\\to\\");
 }
 
 TEST_F(SetupTest, ToWindowRefusesAMissingDirectory) {

@@ -197,6 +197,42 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, SetupThresholdEnable,
                                                          "< 1000 ETR for 1000 Spls"},
                                            ThresholdCase{"5", "0", 0, "Off"}));
 
+struct ImpossibleThreshold {
+  int field;  // 1 the rate, 2 the sample count
+  const char* typed;
+};
+void PrintTo(const ImpossibleThreshold& c, std::ostream* os) {
+  *os << "field " << c.field << " \"" << c.typed << '"';
+}
+
+class SetupThresholdRefusal : public SetupTest,
+                              public ::testing::WithParamInterface<ImpossibleThreshold> {};
+
+// A threshold that can never be reached is refused with a beep and the entry stays open
+// for a value that can.
+TEST_P(SetupThresholdRefusal, ANegativeRateOrCountIsRefused) {
+  const ImpossibleThreshold& c = GetParam();
+  term.keys({key::Enter});
+  if (c.field == 2) term.type("5").keys({key::Enter});
+  term.type(c.typed).keys({key::Enter});
+  if (c.field == 1) term.type("5").keys({key::Enter});
+  term.type("3").keys({key::Enter});
+  SETHRESHOLD(t());
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(t().g.cur_low_kbs, 5);
+  EXPECT_EQ(t().g.cur_thre_max, 3);
+  EXPECT_EQ(t().g.thresholds_on, 1);
+  EXPECT_EQ(stored().LOWKBS, 5);
+  EXPECT_EQ(text(18, 52, 24), pad("< 5 ETR for 3 Samples", 24));
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, SetupThresholdRefusal,
+                         ::testing::Values(ImpossibleThreshold{1, "-1"},
+                                           ImpossibleThreshold{2, "-1"},
+                                           ImpossibleThreshold{1, "-999"},
+                                           ImpossibleThreshold{2, "-"}));
+
 TEST_F(SetupTest, DisableClearsTheThreshold) {
   t().g.cur_low_kbs = 5;
   t().g.cur_thre_max = 3;

@@ -135,10 +135,20 @@ TEST_F(Run, AQuitDuringTheWaitKeepsTheRecordsAndRestarts) {
 }
 
 TEST_F(Run, AToLocationThatVanishesShowsTheAccessError) {
-  basic_setup("3");
-  run_with_interval(2);  // 5 seconds
+  basic_setup("3");  // continuous: no wait between the samples
+  pty.press("Esc");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  menu(3);
+  ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
+  // A key typed as the run starts holds it after the first sample with the quit question;
+  // the To location vanishes while the run waits for the answer. Enter and the key go in
+  // one write, so the key is there before the first sample ends.
+  pty.type("\rx");
+  ASSERT_TRUE(wait_text("Quit ? (y/n):")) << pty.dump();
   std::filesystem::remove_all(dir.path() / "to");
-  // Every later sample fails the same way; each failure is answered with Enter.
+  pty.type("n");
+  // Every later sample fails the same way; each failure is answered with Enter. The next
+  // one's box follows at once, so the run box's sample count tells them apart.
   int errors = 0;
   while (!pty.contains("Completed.  Press any key to continue...")) {
     ASSERT_TRUE(pty.wait_until(
@@ -150,8 +160,9 @@ TEST_F(Run, AToLocationThatVanishesShowsTheAccessError) {
         << pty.dump();
     if (pty.contains("Access Error - Check ARLs")) {
       ++errors;
+      const std::string samples = pty.text(18, 33, 7);
       pty.press("Enter");
-      ASSERT_TRUE(pty.wait_until([&] { return !pty.contains("Access Error - Check ARLs"); }));
+      ASSERT_TRUE(pty.wait_until([&] { return pty.text(18, 33, 7) != samples; })) << pty.dump();
     }
   }
   EXPECT_EQ(errors, 2);

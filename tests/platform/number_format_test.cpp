@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/text/fixed_string.h"
+#include "tests/support/comma_locale.h"
 
 namespace kr {
 namespace {
@@ -51,6 +54,23 @@ TEST(NumericText, ConvertsLikeANumberField) {
   EXPECT_FALSE(is_number(""));
   EXPECT_FALSE(is_number("12a"));
   EXPECT_FALSE(is_number("1 2"));
+}
+
+// The C library would write "2,50" and read "2.5" as 2 here; the program's numbers stay.
+TEST(NumbersUnderACommaLocale, AreWrittenAndReadWithAPoint) {
+  test::CommaDecimalLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.why_not();
+  char c_library[16];
+  std::snprintf(c_library, sizeof c_library, "%.2f", 2.5);
+  ASSERT_STREQ(c_library, "2,50");  // the locale is really in force
+
+  EXPECT_EQ(format_fixed(0.02, 7, 2), "   0.02");
+  EXPECT_EQ(format_fixed(12345.678, 7, 2), "12345.7");
+  EXPECT_EQ(fixed_digits(-1.5, 3), "-1.500");
+  EXPECT_EQ(fixed_digits(1e300, 2).size(), 304u);  // 301 digits, the point and two
+  const std::pair<const char*, double> read[] = {{"2.5", 2.5}, {" +0.25", 0.25}, {"-3.75 ", -3.75}};
+  for (auto [text, value] : read) EXPECT_DOUBLE_EQ(text_to_real(text), value) << text;
+  EXPECT_DOUBLE_EQ(text_to_real("2,5"), 2);  // a comma is no decimal point in a field
 }
 
 TEST(Str, PadsCutsAndComparesBlankPadded) {

@@ -4,6 +4,7 @@
 #include "platform/clock/calendar.h"
 #include "platform/terminal/keys.h"
 #include "results/browser.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {
@@ -32,6 +33,14 @@ TEST(ExportLines, QuoteTimesAndRightAlignNumbersInSeven) {
   EXPECT_EQ(
       export_line(r, true),
       "\"10:15:02\",\"10:15:04\",   2.31, 221.65,3,\"10:15:05\",\"10:15:06\",   1.00,12345.68");
+}
+
+// A comma for the point would make each number two fields of the spreadsheet.
+TEST(ExportLines, KeepTheirPointUnderACommaLocale) {
+  test::CommaDecimalLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.why_not();
+  SnoRecord r = sample(1, clock_value_of(10, 0), 0.02, 50);
+  EXPECT_EQ(export_line(r, false), "\"10:00:00\",\"10:00:00\",   0.02,  50.00,1");
 }
 
 TEST(ExportLines, HeaderCarriesTheSetupAndTheFourCommentLines) {

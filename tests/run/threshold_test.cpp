@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "run/do_it.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/run_fixture.h"
 
 namespace kr::app {
@@ -61,6 +62,15 @@ TEST_F(Threshold, EveryFullWindowBelowTheRateStartsTheScriptWithItsFigures) {
             (std::vector<std::string>{"cwd 3|65.53|5|1", "cwd 3|65.53|10|2", "cwd 3|65.53|15|3"}));
   EXPECT_EQ(tones_200(), 3);
   EXPECT_EQ(term.suspends(), 3);  // the terminal is handed over to the script each time
+}
+
+TEST_F(Threshold, TheRateKeepsItsPointUnderACommaLocale) {
+  test::CommaDecimalLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.why_not();
+  script("work", "cwd");
+  settings(2500, 100, 1);
+  THRESHOLD(t(), 1.0, false, 1);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"cwd 3|2.5|1|1"}));
 }
 
 TEST_F(Threshold, WindowsThatDoNotNotify) {

@@ -186,18 +186,27 @@ TEST_F(RunPreparation, CancellingTheUnsavedResultsQuestionChecksNothing) {
   EXPECT_EQ(prompt(), "Main Menu");
 }
 
-TEST_F(RunPreparation, NoRoomAtTheFromLocationIsReportedBeforeTheCopy) {
-  // A drive that maps nowhere has no free space to offer; the copy would fail with a stop
-  // box, which takes no 'x'.
-  UPDCONFIG(t(), "select_drv_a", "Q:\\");
-  Screen during;
-  term.keys({key::Enter}).then([&] { during = screen(); }).keys({'x'});
-  DO_WHAT(t());
-  EXPECT_TRUE(term.script_done());
-  EXPECT_EQ(code_line(during), "Error Code 110");
-  EXPECT_EQ(t().g.from_short, 1);
-  EXPECT_EQ(stored().RESULTS_NAME, "none");  // no run
-  EXPECT_EQ(prompt(), "Main Menu");
+// The drive map changed since the location was set: its letter is gone. That is said as
+// the DOS error, not as a full disk, and before anything is copied.
+TEST_F(RunPreparation, ALocationOnADriveNoLongerMappedStopsWithTheDriveError) {
+  for (const app::UpdateWord keyword :
+       {app::UpdateWord("select_drv_a"), app::UpdateWord("select_drv_b")}) {
+    UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
+    UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
+    UPDCONFIG(t(), keyword, "N:\\");
+    *dos = Dos(DriveMap{{'C', root}});  // N: unmapped
+    std::string box;
+    term.keys({key::Enter}).then([&] { box = screen().text(12, 17, 47); }).keys({key::Enter});
+    DO_WHAT(t());
+    const std::string_view word = keyword.word();
+    EXPECT_TRUE(term.script_done()) << word;
+    EXPECT_EQ(clip(left_justify(box)), "'Invalid Drive'") << word;
+    EXPECT_EQ(t().g.from_short, 0) << word;
+    EXPECT_EQ(t().g.to_short, 0) << word;
+    EXPECT_FALSE(exists("from/}@1kb.llf")) << word;
+    EXPECT_EQ(stored().RESULTS_NAME, "none") << word;  // no run
+    EXPECT_EQ(prompt(), "Main Menu") << word;
+  }
 }
 
 TEST_F(RunPreparation, AFailedCopyToTheFromLocationShowsTheStopBoxAndRunsNothing) {
@@ -235,6 +244,27 @@ class SmallDisk {
 };
 
 class SmallDiskRun : public MainMenu {};
+
+TEST_F(SmallDiskRun, NoRoomAtTheFromLocationIsReportedBeforeTheCopy) {
+  SmallDisk disk(path("from"));
+  if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
+  draw_main_screen(con.screen());
+  CURRENT_CONF(t(), 1);
+  CREATEFILE(t(), 2048000, "}@2048kb.llf");  // twice the From location's disk
+  UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
+  UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
+  Screen during;
+  // The copy would fail with a stop box, which takes no 'x'.
+  term.keys({key::Enter}).then([&] { during = screen(); }).keys({'x'});
+  DO_WHAT(t());
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(code_line(during), "Error Code 110");
+  EXPECT_EQ(t().g.from_short, 1);
+  EXPECT_FALSE(exists("from/}@2048kb.llf"));
+  read_config(t());
+  EXPECT_EQ(t().SNC.RESULTS_NAME, "none");  // no run
+  EXPECT_EQ(prompt(), "Main Menu");
+}
 
 TEST_F(SmallDiskRun, ALoadFileRefusedForLackOfRoomIsNotCopiedAndTheRulesSayWhy) {
   SmallDisk disk(path("work"));
