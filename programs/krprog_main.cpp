@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
@@ -13,13 +15,12 @@
 #include "platform/terminal/ncurses_terminal.h"
 #include "shell/krprog.h"
 
-int main() {
+namespace {
+
+int run_krprog() {
   using namespace kr;
   const DriveSetting drives = drives_from_env(std::getenv("KORVALEN_DRIVES"));
-  if (!drives.error.empty()) {
-    std::fprintf(stderr, "krprog: %s\n", drives.error.c_str());
-    return 1;
-  }
+  if (!drives.error.empty()) throw std::runtime_error(drives.error);
   NcursesTerminal term;
   SystemClock clock;
   ExitList exits;
@@ -33,4 +34,17 @@ int main() {
   exits.add("results", [&] { tester.results.flush(); });
   app::run_tester(tester);
   exits.quit(0);
+}
+
+}  // namespace
+
+// A start-up that cannot work (no terminal, an unknown one, a bad drive map) ends with one
+// line saying why, after the terminal has been given back.
+int main() {
+  try {
+    return run_krprog();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "krprog: %s\n", e.what());
+    return 1;
+  }
 }

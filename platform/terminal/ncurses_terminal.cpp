@@ -96,9 +96,21 @@ NcursesTerminal::~NcursesTerminal() {
 }
 
 void NcursesTerminal::take_terminal() {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0')
+    throw std::runtime_error("TERM is not set, so the terminal type is unknown");
   curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) throw std::runtime_error("the terminal type is unknown to ncurses");
+  if (curses_ == nullptr)
+    throw std::runtime_error(std::string("the terminal type \"") + type + "\" is unknown");
   set_term(curses_);
+  // Every screen is drawn by moving the cursor; without that the user would see nothing.
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(curses_);
+    curses_ = nullptr;
+    throw std::runtime_error(std::string("the terminal \"") + type + "\" cannot move its cursor");
+  }
   active_ = true;
   raw();  // Ctrl-C and Ctrl-Z arrive as bytes
   noecho();
@@ -257,8 +269,10 @@ void NcursesTerminal::draw_cell(int row, int col, const Cell& cell) {
       pair = colour_pair(ansi::of_pc[fg] & 7, ansi::of_pc[bg] & 7);
       if (fg >= 8) attrs |= A_BOLD;
       break;
-    case Colours::none:  // light backgrounds as reverse video
-      if (bg == pc::light_grey || bg >= 8) attrs |= A_REVERSE;
+    case Colours::none:
+      // The windows' black and blue stay as they are; every other background (selection
+      // bars, panels, boxes) shows in reverse video, so the chosen item can be seen.
+      if (bg != pc::black && bg != pc::blue) attrs |= A_REVERSE;
       if (fg >= 8) attrs |= A_BOLD;
       break;
   }

@@ -123,7 +123,15 @@ void Pty::start(const std::vector<std::string>& argv, const std::string& cwd,
   vars["LANG"] = "C.UTF-8";
   vars["LC_ALL"] = "C.UTF-8";
   vars["ESCDELAY"] = "25";
+#ifdef KR_LSAN_SUPPRESSIONS
+  if (!vars.contains("LSAN_OPTIONS"))
+    vars["LSAN_OPTIONS"] = "suppressions=" KR_LSAN_SUPPRESSIONS ":print_suppressions=0";
+#endif
   for (const std::string& e : env) {
+    if (e.size() > 1 && e[0] == '-') {  // "-NAME": the program starts without NAME
+      vars.erase(e.substr(1));
+      continue;
+    }
     size_t eq = e.find('=');
     if (eq == std::string::npos) throw std::invalid_argument("environment entry without '=': " + e);
     vars[e.substr(0, eq)] = e.substr(eq + 1);

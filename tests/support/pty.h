@@ -26,7 +26,8 @@ class Pty {
   Pty& operator=(const Pty&) = delete;
 
   // Starts argv[0] (a path) in cwd. Its environment is this process's with TERM=xterm-256color,
-  // a UTF-8 locale and ESCDELAY=25, then env ("NAME=value") on top.
+  // a UTF-8 locale and ESCDELAY=25, then env ("NAME=value", or "-NAME" to leave NAME out)
+  // on top.
   void start(const std::vector<std::string>& argv, const std::string& cwd = ".",
              const std::vector<std::string>& env = {});
   pid_t pid() const { return pid_; }
