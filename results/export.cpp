@@ -15,8 +15,15 @@
 namespace kr::app {
 
 namespace {
+// A quoted field; a quote inside it is doubled, so that a reader of comma-separated
+// values gets the text back as typed (the comment may hold quotes and commas).
 std::string quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
 }
 
 // Two decimals right-aligned in 7; a wider number is written in full.

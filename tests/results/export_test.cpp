@@ -1,5 +1,10 @@
 #include "results/export.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
 #include "core/config_summary.h"
 #include "platform/clock/calendar.h"
 #include "platform/terminal/keys.h"
@@ -97,6 +102,41 @@ TEST_F(ExportFile, WritesCrLfLinesWithoutTrailingBlanks) {
   EXPECT_NE(bytes.find("\"Samples = 2\"\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("\r\n\" 9:00:00\",\" 9:00:00\",   0.50,   2.00,1\r\n"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+// The file as a reader of comma-separated values sees it: one line a row, the field count
+// and the fields joined by "|".
+std::vector<std::string> csv_rows(const std::string& file) {
+  const std::string cmd =
+      "/usr/bin/python3 -c 'import csv,sys\n"
+      "for row in csv.reader(open(sys.argv[1], newline=\"\")): print(len(row), \"|\".join(row))' " +
+      file;
+  std::vector<std::string> rows;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return rows;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) rows.emplace_back(buf, std::strcspn(buf, "\n"));
+  EXPECT_EQ(pclose(p), 0);
+  return rows;
+}
+
+TEST_F(ExportFile, QuotesAndCommasInTheCommentReadBackAsTyped) {
+  ASSERT_EQ(access("/usr/bin/python3", X_OK), 0);
+  const std::string line1 = pad("He said \"fast\", then \"\"slow\"\"", 50);
+  const std::string line2 = pad("a,b,,c \"", 50), line3 = pad("\"", 50), line4(50, '"');
+  t().SNC.COMMENTS = line1 + line2 + line3 + line4;
+  write_config(t());
+  add(sample(1, clock_value_of(9, 0), 0.5, 2.0));
+  ASSERT_TRUE(EXPORT(t(), "C:\\work\\Q.PRN").ok());
+  const std::vector<std::string> rows = csv_rows(path("work/Q.PRN"));
+  ASSERT_EQ(rows.size(), 17u);
+  for (size_t i = 0; i < 15; ++i) EXPECT_EQ(rows[i].substr(0, 2), "1 ") << "line " << i + 1;
+  EXPECT_EQ(rows[8], "1 " + line1);
+  EXPECT_EQ(rows[9], "1 " + line2);
+  EXPECT_EQ(rows[10], "1 " + line3);
+  EXPECT_EQ(rows[11], "1 " + line4);
+  EXPECT_EQ(rows[15], "5 Start|Finish|Secs|ETR|Record");
+  EXPECT_EQ(rows[16], "5  9:00:00| 9:00:00|   0.50|   2.00|1");
 }
 
 TEST_F(ExportFile, AnEmptyResultsFileGivesAnEmptyFile) {
