@@ -29,6 +29,19 @@ std::string format_fixed(double v, int width, int decimals) {
   return {};
 }
 
+static std::string or_stars(std::string s, int width) {
+  return static_cast<int>(s.size()) > width ? std::string(static_cast<size_t>(width), '*') : s;
+}
+
+std::string format_fixed_or_stars(double v, int width, int decimals) {
+  if (!std::isfinite(v)) return std::string(static_cast<size_t>(width), '*');
+  return or_stars(format_fixed(v, width, decimals), width);
+}
+
+std::string format_int_or_stars(int64_t n, int width) {
+  return or_stars(format_int(n, width), width);
+}
+
 std::string digits(int64_t n) {
   return std::to_string(n);
 }
