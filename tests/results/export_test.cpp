@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "core/config_summary.h"
 #include "platform/clock/calendar.h"
@@ -137,6 +140,66 @@ TEST_F(ExportFile, QuotesAndCommasInTheCommentReadBackAsTyped) {
   EXPECT_EQ(rows[11], "1 " + line4);
   EXPECT_EQ(rows[15], "5 Start|Finish|Secs|ETR|Record");
   EXPECT_EQ(rows[16], "5  9:00:00| 9:00:00|   0.50|   2.00|1");
+}
+
+// A clock that moves one millisecond each time it is read, as if each record took that
+// long, and a terminal that notes the time and the counter of every screen it is shown.
+class SteppingClock final : public Clock {
+ public:
+  int32_t clock_value() override { return clock_value_of(10, 0); }
+  int32_t today() override { return day_number(2026, 12, 20); }
+  int64_t monotonic_ns() override { return ns += 1'000'000; }
+  int64_t ns = 0;
+};
+
+class CountingTerminal final : public Terminal {
+ public:
+  explicit CountingTerminal(const SteppingClock& clock) : clock_(clock) {}
+  void present(const Screen& s) override { shown.push_back({clock_.ns, s.text(13, 47, 5)}); }
+  std::optional<int> read_key(int) override { throw ScriptEnded(); }
+  void bell() override {}
+  void suspend() override {}
+  void resume() override {}
+  struct Shown {
+    int64_t ns;
+    std::string counter;
+  };
+  std::vector<Shown> shown;
+
+ private:
+  const SteppingClock& clock_;
+};
+
+class ExportProgress : public ExportFile {
+ protected:
+  void SetUp() override {
+    ExportFile::SetUp();
+    for (int16_t n = 1; n <= records; ++n) add(sample(n, clock_value_of(9, 0), 0.5, 2.0));
+    tester.reset();  // the same working files, on the counting terminal
+    tester =
+        std::make_unique<app::Tester>(app::Platform{counting_con, *dos, mem, rng}, root + "/work");
+  }
+  static constexpr int16_t records = 1000;
+  SteppingClock stepping;
+  CountingTerminal counting{stepping};
+  Console counting_con{counting, stepping, exits};
+};
+
+TEST_F(ExportProgress, TheCounterIsRedrawnAtMostEveryFiftyMillisecondsAndAtTheEnd) {
+  ASSERT_TRUE(EXPORT(t(), "C:\\work\\BIG.PRN").ok());
+  const std::vector<CountingTerminal::Shown>& shown = counting.shown;
+  ASSERT_GE(shown.size(), 2u);
+  // About one read of the clock a record: a second of its time, so 20 redraws and the last.
+  EXPECT_LE(shown.size(), 22u);
+  EXPECT_GE(shown.size(), 15u);
+  EXPECT_EQ(shown.front().counter, "    1");
+  EXPECT_EQ(shown.back().counter, " 1000");
+  for (size_t i = 1; i + 1 < shown.size(); ++i) {
+    EXPECT_GE(shown[i].ns - shown[i - 1].ns, 50'000'000) << i;
+    EXPECT_LT(std::stoi(shown[i - 1].counter), std::stoi(shown[i].counter)) << i;
+  }
+  const std::string bytes = read("work/BIG.PRN");
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 16 + records);
 }
 
 TEST_F(ExportFile, AnEmptyResultsFileGivesAnEmptyFile) {
