@@ -1,6 +1,7 @@
 // kr_bench: the timed copy against dd on the same files and file system, the CPU time of
-// a wait between samples, the spread of repeated measurements, and, where the network
-// share rig can be built (root, FUSE), the rates over links of 40 and 160 Mbit/s.
+// a wait between samples, the export and the browser on a full results file, the spread of repeated
+// measurements, and, where the network share rig can be built (root, FUSE), the rates over links of
+// 40 and 160 Mbit/s.
 //
 // usage: kr_bench [--dir DIR] [--rounds N]     DIR: a directory on the local disk to time
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 
 #include "bench/copy_rounds.h"
 #include "bench/idle_wait.h"
+#include "bench/results_screens.h"
 #include "platform/clock/clock.h"
 #include "platform/dos/dos.h"
 #include "run/timed_copy.h"
@@ -173,6 +175,19 @@ void idle_wait() {
       w.wall_s, w.user_s + w.sys_s, w.user_s, w.sys_s);
 }
 
+bool results_screens(const Options& o) {
+  const ScreenTimes s = time_results_screens(std::filesystem::absolute(o.dir).string(), 5);
+  if (!s.failure.empty()) {
+    std::printf("results screens: FAILED: %s\n", s.failure.c_str());
+    return false;
+  }
+  std::printf(
+      "results screens, 32,767 records, ncurses on a pseudo-terminal (%d rounds): export %.3f s "
+      "(max %.3f), browser open %.3f s (max %.3f)\n",
+      s.rounds, s.export_mean_s, s.export_max_s, s.browser_mean_s, s.browser_max_s);
+  return true;
+}
+
 Options parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -195,6 +210,9 @@ int main(int argc, char** argv) {
   std::printf("\n");
   std::fflush(stdout);
   idle_wait();
+  std::printf("\n");
+  std::fflush(stdout);
+  ok = results_screens(o) && ok;
   std::printf("\n");
   std::fflush(stdout);
   ok = share_links(std::max(2, o.rounds / 2)) && ok;

@@ -108,8 +108,8 @@ void SHOW_CONFIG(Tester& t) {
   show_at(t, 23, 72, format_date(c.RUN_DATE));
   show_at(t, 7, 46, c.A_DRVPATH.view());
   show_at(t, 8, 46, c.B_DRVPATH.view());
-  show_at(t, 10, 56, format_fitted(c.FS_SIZE, 9, 0));
-  show_at(t, 11, 56, format_fitted(c.ITERATIONS, 9, 0));
+  show_at(t, 10, 56, format_int_or_stars(c.FS_SIZE, 9));
+  show_at(t, 11, 56, format_int_or_stars(c.ITERATIONS, 9));
   FrequencyText f = frequency_text(c.INTERVALS);
   show_at(t, 12, 62, f.number);
   show_at(t, 12, 66, f.unit);

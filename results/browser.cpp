@@ -1,5 +1,6 @@
 #include "results/browser.h"
 
+#include <cmath>
 #include <deque>
 
 #include "core/config_summary.h"
@@ -15,6 +16,9 @@ constexpr int list_rows = 11;
 constexpr int first_list_row = 7;  // screen row of window row 5
 constexpr Attr window_attr = attr::pulldown;
 constexpr Attr bar_attr = attr::pulldown_bar;
+// The record number has five places (up to 32,767), between separators at window columns
+// 37 and 43; the blank in front of the first one went to it.
+constexpr int recno_width = 5, left_bar_col = 37, right_bar_col = 43;
 
 struct Row {
   SnoRecord rec;
@@ -25,13 +29,20 @@ std::string time_or_blank(int32_t clock_value) {
   return clock_value == 0 ? std::string(8, ' ') : format_time_seconds(clock_value);
 }
 
+// Every field keeps its width, so neither the separators nor the frame ever move.
+std::string secs(double v) {
+  return format_fixed_or_stars(v, 6, 2);
+}
+std::string etr(double v) {
+  return format_fixed_or_stars(v, 8, 2);
+}
+
 std::string row_text(const SnoRecord& r) {
   const std::string bar(1, static_cast<char>(cp437::vline));
   std::string s = " " + time_or_blank(r.W_START) + "  " + time_or_blank(r.W_FINISH) + " " +
-                  format_fixed(r.W_HOWLONG, 6, 2) + " " + format_fixed(r.W_KBSEC, 8, 2) + " " +
-                  bar + format_int(r.RECNO, 4) + bar + " " + time_or_blank(r.R_START) + "  " +
-                  time_or_blank(r.R_FINISH) + " " + format_fixed(r.R_HOWLONG, 6, 2) + " " +
-                  format_fixed(r.R_KBSEC, 8, 2);
+                  secs(r.W_HOWLONG) + " " + etr(r.W_KBSEC) + bar +
+                  format_int_or_stars(r.RECNO, recno_width) + bar + " " + time_or_blank(r.R_START) +
+                  "  " + time_or_blank(r.R_FINISH) + " " + secs(r.R_HOWLONG) + " " + etr(r.R_KBSEC);
   return s;  // starts at window column 2
 }
 
@@ -92,8 +103,8 @@ class Browser {
     for (int i = 0; i < list_rows; ++i) {
       int row = first_list_row + i;
       s.fill(Rect{row, 2, 1, 78}, ' ', window_attr);
-      s.put(row, 38, std::string(1, static_cast<char>(cp437::vline)), window_attr);
-      s.put(row, 43, std::string(1, static_cast<char>(cp437::vline)), window_attr);
+      s.put(row, left_bar_col, std::string(1, static_cast<char>(cp437::vline)), window_attr);
+      s.put(row, right_bar_col, std::string(1, static_cast<char>(cp437::vline)), window_attr);
       if (i < static_cast<int>(rows_.size()))
         s.put(row, 2, row_text(rows_[static_cast<size_t>(i)].rec), window_attr);
     }
@@ -123,15 +134,21 @@ void draw_frame(form::Window& w, const Averages& a) {
   w.text(3, 73, "E.T.R.");
   const std::string bar(1, static_cast<char>(cp437::vline));
   for (int r = 2; r <= 17; ++r) {
-    w.text(r, 38, bar);
-    w.text(r, 43, bar);
+    w.text(r, left_bar_col, bar);
+    w.text(r, right_bar_col, bar);
   }
   w.text(17, 4, "Averages");
   w.text(17, 47, "Averages");
-  w.text(17, 22, format_fixed(a.w_secs, 6, 2));
-  w.text(17, 29, format_fixed(a.w_etr, 8, 2));
-  w.text(17, 64, format_fixed(a.r_secs, 6, 2));
-  w.text(17, 71, format_fixed(a.r_etr, 8, 2));
+  w.text(17, 22, secs(a.w_secs));
+  w.text(17, 29, etr(a.w_etr));
+  w.text(17, 64, secs(a.r_secs));
+  w.text(17, 71, etr(a.r_etr));
+}
+
+// A leg that moved the file and whose figures are numbers: a failed leg (E.T.R. 0) and a
+// damaged record's NaN or infinity count for nothing.
+bool counts(double seconds, double rate) {
+  return rate != 0 && std::isfinite(seconds) && std::isfinite(rate);
 }
 }  // namespace
 
@@ -141,11 +158,11 @@ Averages run_averages(RecordFile& results, int32_t load_size) {
   results.set(Order::physical);
   while (results.next()) {
     SnoRecord r = decode_sno(results);
-    if (r.W_KBSEC != 0) {
+    if (counts(r.W_HOWLONG, r.W_KBSEC)) {
       w_sum += r.W_HOWLONG;
       ++w_n;
     }
-    if (r.R_KBSEC != 0) {
+    if (counts(r.R_HOWLONG, r.R_KBSEC)) {
       r_sum += r.R_HOWLONG;
       ++r_n;
     }

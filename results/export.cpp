@@ -7,6 +7,7 @@
 #include "core/text_utils.h"
 #include "core/updconfig.h"
 #include "platform/clock/calendar.h"
+#include "platform/clock/clock.h"
 #include "platform/form/form.h"
 #include "platform/text/number_format.h"
 #include "results/set_names.h"
@@ -14,8 +15,17 @@
 namespace kr::app {
 
 namespace {
+constexpr int64_t counter_interval_ns = 50'000'000;  // the counter's redraws: 20 a second at most
+
+// A quoted field; a quote inside it is doubled, so that a reader of comma-separated
+// values gets the text back as typed (the comment may hold quotes and commas).
 std::string quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
 }
 
 // Two decimals right-aligned in 7; a wider number is written in full.
@@ -75,16 +85,27 @@ FileStatus EXPORT(Tester& t, std::string_view file_name) {
 
   form::Window progress(t.p.con, {12, 27, 4, 28});
   progress.text(2, 3, "Converting record:");
+  // Drawing the counter for every record took most of an export's time on a terminal;
+  // a few redraws a second tell as much.
+  auto show = [&](int64_t n) {
+    progress.text(2, 21, format_int(n, 5));
+    t.p.con.refresh();
+  };
+  Clock& clock = t.p.clock();
+  int64_t next_show_ns = clock.monotonic_ns();
   t.results.set(Order::physical);
   int64_t n = 0;
   while (t.results.next()) {
     ++n;
-    progress.text(2, 21, format_int(n, 5));
-    t.p.con.refresh();
+    if (const int64_t now = clock.monotonic_ns(); now >= next_show_ns) {
+      show(n);
+      next_show_ns = now + counter_interval_ns;
+    }
     if (n == 1)
       for (const std::string& h : export_header(t.SNC, count, bi)) out << crlf_line(h);
     out << crlf_line(export_line(decode_sno(t.results), bi));
   }
+  if (n > 0) show(n);  // the count the export ends with
   out.close();
   if (!out) return FileStatus::of(err::disk_full);
   return FileStatus::success();

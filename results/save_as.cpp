@@ -40,6 +40,11 @@ void SAVE_SELECT(Tester& t) {
   while (w.enter() == SetWindow::Entered::name) {
     const std::string f = w.name();
     if (!has_base_name(f)) break;  // empty, or nothing in front of the dot
+    if (!set_names_fit(f)) {
+      w.message("Name too long");  // a cut name would lose the extension
+      t.p.con.beep();
+      continue;
+    }
     if (OPENFAIL(t.p.dos, f) == 0 && !w.confirm_overwrite()) continue;
     w.message("");
     const FileStatus s = save(t, f);

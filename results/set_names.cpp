@@ -30,6 +30,12 @@ std::string companion(std::string_view path, std::string_view ext) {
   return with_extension(path, ext);
 }
 
+bool set_names_fit(std::string_view path) {
+  for (std::string_view ext : {"KRD", "k01", "hdr", "mem"})
+    if (with_extension(path, ext).size() > name_limit) return false;
+  return true;
+}
+
 std::string saved_as_name(std::string_view path) {
   path = clip(path);
   return std::string(left_justify(path.substr(name_start(path)))).substr(0, 42);

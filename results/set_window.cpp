@@ -10,7 +10,7 @@ namespace kr::app {
 
 namespace {
 // 30 characters are shown; a path may be longer than DOS allowed, so more are held.
-constexpr int name_width = 30, name_max = 200;
+constexpr int name_width = 30, name_max = static_cast<int>(name_limit);
 }  // namespace
 
 SetWindow::SetWindow(Tester& t, const SetWindowSpec& layout)
@@ -66,7 +66,10 @@ SetWindow::Entered SetWindow::enter() {
     }
     if (r.completed) break;  // Up and Down leave the one field where it is
   }
-  if (!name_.value().empty()) name_.set(with_extension(name_.value(), "KRD"));
+  name_with_extension_ = name_.value();
+  if (!name_with_extension_.empty())
+    name_with_extension_ = with_extension(name_with_extension_, "KRD");
+  name_.set(name_with_extension_);  // the entry may cut it; the name is judged in full
   name_.draw();
   return Entered::name;
 }

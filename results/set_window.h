@@ -24,7 +24,8 @@ class SetWindow {
   enum class Entered { escape, name };
   // Lets the user type or pick a name; the extension rule is applied to it.
   Entered enter();
-  std::string name() const { return name_.value(); }
+  // The name with its extension, in full even when that is longer than the entry holds.
+  std::string name() const { return name_with_extension_; }
   // A text centred in the message line (cut to it).
   void message(std::string_view text);
   // "File name exists! Overwrite? (Y/N)": true for Y; otherwise the preset comes back.
@@ -40,6 +41,7 @@ class SetWindow {
   form::Window w_;
   form::Entry name_;
   form::Entry answer_;
+  std::string name_with_extension_;
 };
 
 }  // namespace kr::app

@@ -27,12 +27,6 @@ std::string format_fixed(double v, int width, int decimals) {
   return {};
 }
 
-std::string format_fitted(double v, int width, int decimals) {
-  std::string s = format_fixed(v, width, decimals);
-  if (static_cast<int>(s.size()) > width) s.assign(static_cast<size_t>(std::max(width, 0)), '*');
-  return s;
-}
-
 std::string fixed_digits(double v, int decimals) {
   // The C library's conversions follow LC_NUMERIC (a "," in much of Europe); a number
   // written to a file or shown in a field must not change with the user's locale.
@@ -46,6 +40,19 @@ std::string fixed_digits(double v, int decimals) {
     }
     s.resize(s.size() * 2);  // a large number in fixed-point has many digits
   }
+}
+
+static std::string or_stars(std::string s, int width) {
+  return static_cast<int>(s.size()) > width ? std::string(static_cast<size_t>(width), '*') : s;
+}
+
+std::string format_fixed_or_stars(double v, int width, int decimals) {
+  if (!std::isfinite(v)) return std::string(static_cast<size_t>(width), '*');
+  return or_stars(format_fixed(v, width, decimals), width);
+}
+
+std::string format_int_or_stars(int64_t n, int width) {
+  return or_stars(format_int(n, width), width);
 }
 
 std::string digits(int64_t n) {

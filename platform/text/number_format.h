@@ -16,11 +16,14 @@ std::string format_int(int64_t n, int width);
 // a cut number would be a wrong number.
 std::string format_fixed(double v, int width, int decimals);
 
-// As format_fixed, for a field that must keep its width: a value that does not fit even
-// without decimals fills the field with asterisks.
-std::string format_fitted(double v, int width, int decimals);
 // v in plain fixed-point with `decimals` decimals, no blanks ("inf" and "nan" as such).
 std::string fixed_digits(double v, int decimals);
+// As format_fixed, but the field never grows: a value that does not fit even without
+// decimals, or is not a number at all, fills the field with asterisks, so that a table's
+// columns stay where they are and no wrong number is shown.
+std::string format_fixed_or_stars(double v, int width, int decimals);
+// n right-aligned in width; a wider number fills the field with asterisks.
+std::string format_int_or_stars(int64_t n, int width);
 
 // The numeric value of a text as a number field receives it: leading blanks skipped, an
 // optional sign and digits; blank or non-numeric text gives 0. A real number's decimal

@@ -1,5 +1,6 @@
 #include "results/browser.h"
 
+#include <limits>
 #include <vector>
 
 #include "core/config_summary.h"
@@ -53,7 +54,7 @@ class Browser : public test::TesterTest {
     return shown;
   }
   static int recno_at(const Screen& s, int list_row) {
-    return std::stoi(s.text(6 + list_row, 39, 4));
+    return std::stoi(s.text(6 + list_row, 38, 5));
   }
   static int bar_row(const Screen& s) {
     for (int r = 1; r <= 11; ++r)
@@ -86,8 +87,8 @@ TEST_F(Browser, FirstPageShowsBothDirectionsAndTheRateOfTheAverageDuration) {
   EXPECT_EQ(s.text(8, 13, 8), " 9:00:03");
   EXPECT_EQ(s.text(8, 22, 6), "  1.50");
   EXPECT_EQ(s.text(8, 29, 8), "    0.67");
-  EXPECT_EQ(s.at(8, 38).ch, U'│');
-  EXPECT_EQ(s.text(8, 39, 4), "   2");
+  EXPECT_EQ(s.at(8, 37).ch, U'│');
+  EXPECT_EQ(s.text(8, 38, 5), "    2");
   EXPECT_EQ(s.at(8, 43).ch, U'│');
   EXPECT_EQ(s.text(8, 45, 8), " 9:01:02");
   EXPECT_EQ(s.text(8, 55, 8), " 9:01:02");
@@ -167,8 +168,76 @@ TEST_F(Browser, UniDirectionalShortRun) {
   EXPECT_EQ(s.text(19, 71, 8), "    0.00");
   EXPECT_EQ(recno_at(s, 1), 1);
   EXPECT_EQ(recno_at(s, 3), 3);
-  EXPECT_EQ(s.text(10, 39, 4), "    ");
+  EXPECT_EQ(s.text(10, 38, 5), "     ");
   EXPECT_EQ(bar_row(s), 3);
+}
+
+TEST_F(Browser, EveryFieldKeepsItsWidth) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    int16_t recno;
+    double secs, rate;
+    const char* recno_shown;
+    const char* secs_shown;  // 6 wide at column 22
+    const char* rate_shown;  // 8 wide at column 29
+  } cases[] = {
+      {1, 0.5, nan, "    1", "  0.50", "********"},
+      {2, inf, 2.0, "    2", "******", "    2.00"},
+      {3, 1.5, 9'999'999.99, "    3", "  1.50", "10000000"},
+      {4, 12'345.678, 10'000'000, "    4", " 12346", "10000000"},
+      {5, 9'999'999.99, 1e12, "    5", "******", "********"},
+      {9'999, 0.5, 2.0, " 9999", "  0.50", "    2.00"},
+      {10'000, 0.5, 2.0, "10000", "  0.50", "    2.00"},
+      {32'767, 0.5, 2.0, "32767", "  0.50", "    2.00"},
+  };
+  for (const Case& c : cases) {
+    SnoRecord r = sample(1);
+    r.RECNO = c.recno;
+    r.W_HOWLONG = c.secs;
+    r.W_KBSEC = c.rate;
+    add(r);
+  }
+  const Screen s = browse({});
+  for (const Case& c : cases) {
+    const int row = 7 + static_cast<int>(&c - cases);
+    EXPECT_EQ(s.text(row, 3, 8), " 9:00:01") << c.recno;
+    EXPECT_EQ(s.text(row, 21, 1), " ") << c.recno;
+    EXPECT_EQ(s.text(row, 22, 6), c.secs_shown) << c.recno;
+    EXPECT_EQ(s.text(row, 28, 1), " ") << c.recno;
+    EXPECT_EQ(s.text(row, 29, 8), c.rate_shown) << c.recno;
+    EXPECT_EQ(s.at(row, 37).ch, U'│') << c.recno;
+    EXPECT_EQ(s.text(row, 38, 5), c.recno_shown) << c.recno;
+    EXPECT_EQ(s.at(row, 43).ch, U'│') << c.recno;
+    EXPECT_EQ(s.text(row, 44, 35), "  9:01:01   9:01:01   0.25     4.00") << c.recno;
+    EXPECT_EQ(s.at(row, 80).ch, U'│') << c.recno;
+  }
+  // The separators run from the titles to the averages, and the title stays over the number.
+  for (int row : {4, 5, 6, 19}) {
+    EXPECT_EQ(s.at(row, 37).ch, U'│') << row;
+    EXPECT_EQ(s.at(row, 43).ch, U'│') << row;
+  }
+  EXPECT_EQ(s.text(5, 38, 5), " Rec#");
+}
+
+TEST_F(Browser, AveragesLeaveOutLegsThatAreNotNumbers) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  add_samples(2);  // 0.5 s and 1.5 s out, 0.25 s back
+  SnoRecord damaged = sample(3);
+  damaged.W_HOWLONG = 100;
+  damaged.W_KBSEC = nan;
+  damaged.R_HOWLONG = inf;
+  add(damaged);
+  damaged = sample(4);
+  damaged.W_HOWLONG = nan;
+  damaged.R_KBSEC = inf;
+  add(damaged);
+  const Screen s = browse({});
+  EXPECT_EQ(s.text(19, 22, 6), "  1.00");
+  EXPECT_EQ(s.text(19, 29, 8), "    1.00");
+  EXPECT_EQ(s.text(19, 64, 6), "  0.25");
+  EXPECT_EQ(s.text(19, 71, 8), "    4.00");
 }
 
 TEST_F(Browser, AnEmptyResultsFileBeeps) {

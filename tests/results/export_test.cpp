@@ -1,5 +1,13 @@
 #include "results/export.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
 #include "core/config_summary.h"
 #include "platform/clock/calendar.h"
 #include "platform/terminal/keys.h"
@@ -106,6 +114,101 @@ TEST_F(ExportFile, WritesCrLfLinesWithoutTrailingBlanks) {
   EXPECT_NE(bytes.find("\"Samples = 2\"\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("\r\n\" 9:00:00\",\" 9:00:00\",   0.50,   2.00,1\r\n"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+// The file as a reader of comma-separated values sees it: one line a row, the field count
+// and the fields joined by "|".
+std::vector<std::string> csv_rows(const std::string& file) {
+  const std::string cmd =
+      "/usr/bin/python3 -c 'import csv,sys\n"
+      "for row in csv.reader(open(sys.argv[1], newline=\"\")): print(len(row), \"|\".join(row))' " +
+      file;
+  std::vector<std::string> rows;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return rows;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) rows.emplace_back(buf, std::strcspn(buf, "\n"));
+  EXPECT_EQ(pclose(p), 0);
+  return rows;
+}
+
+TEST_F(ExportFile, QuotesAndCommasInTheCommentReadBackAsTyped) {
+  ASSERT_EQ(access("/usr/bin/python3", X_OK), 0);
+  const std::string line1 = pad("He said \"fast\", then \"\"slow\"\"", 50);
+  const std::string line2 = pad("a,b,,c \"", 50), line3 = pad("\"", 50), line4(50, '"');
+  t().SNC.COMMENTS = line1 + line2 + line3 + line4;
+  write_config(t());
+  add(sample(1, clock_value_of(9, 0), 0.5, 2.0));
+  ASSERT_TRUE(EXPORT(t(), "C:\\work\\Q.PRN").ok());
+  const std::vector<std::string> rows = csv_rows(path("work/Q.PRN"));
+  ASSERT_EQ(rows.size(), 17u);
+  for (size_t i = 0; i < 15; ++i) EXPECT_EQ(rows[i].substr(0, 2), "1 ") << "line " << i + 1;
+  EXPECT_EQ(rows[8], "1 " + line1);
+  EXPECT_EQ(rows[9], "1 " + line2);
+  EXPECT_EQ(rows[10], "1 " + line3);
+  EXPECT_EQ(rows[11], "1 " + line4);
+  EXPECT_EQ(rows[15], "5 Start|Finish|Secs|ETR|Record");
+  EXPECT_EQ(rows[16], "5  9:00:00| 9:00:00|   0.50|   2.00|1");
+}
+
+// A clock that moves one millisecond each time it is read, as if each record took that
+// long, and a terminal that notes the time and the counter of every screen it is shown.
+class SteppingClock final : public Clock {
+ public:
+  int32_t clock_value() override { return clock_value_of(10, 0); }
+  int32_t today() override { return day_number(2026, 12, 20); }
+  int64_t monotonic_ns() override { return ns += 1'000'000; }
+  int64_t ns = 0;
+};
+
+class CountingTerminal final : public Terminal {
+ public:
+  explicit CountingTerminal(const SteppingClock& clock) : clock_(clock) {}
+  void present(const Screen& s) override { shown.push_back({clock_.ns, s.text(13, 47, 5)}); }
+  std::optional<int> read_key(int) override { throw ScriptEnded(); }
+  void bell() override {}
+  void suspend() override {}
+  void resume() override {}
+  struct Shown {
+    int64_t ns;
+    std::string counter;
+  };
+  std::vector<Shown> shown;
+
+ private:
+  const SteppingClock& clock_;
+};
+
+class ExportProgress : public ExportFile {
+ protected:
+  void SetUp() override {
+    ExportFile::SetUp();
+    for (int16_t n = 1; n <= records; ++n) add(sample(n, clock_value_of(9, 0), 0.5, 2.0));
+    tester.reset();  // the same working files, on the counting terminal
+    tester =
+        std::make_unique<app::Tester>(app::Platform{counting_con, *dos, mem, rng}, root + "/work");
+  }
+  static constexpr int16_t records = 1000;
+  SteppingClock stepping;
+  CountingTerminal counting{stepping};
+  Console counting_con{counting, stepping, exits};
+};
+
+TEST_F(ExportProgress, TheCounterIsRedrawnAtMostEveryFiftyMillisecondsAndAtTheEnd) {
+  ASSERT_TRUE(EXPORT(t(), "C:\\work\\BIG.PRN").ok());
+  const std::vector<CountingTerminal::Shown>& shown = counting.shown;
+  ASSERT_GE(shown.size(), 2u);
+  // About one read of the clock a record: a second of its time, so 20 redraws and the last.
+  EXPECT_LE(shown.size(), 22u);
+  EXPECT_GE(shown.size(), 15u);
+  EXPECT_EQ(shown.front().counter, "    1");
+  EXPECT_EQ(shown.back().counter, " 1000");
+  for (size_t i = 1; i + 1 < shown.size(); ++i) {
+    EXPECT_GE(shown[i].ns - shown[i - 1].ns, 50'000'000) << i;
+    EXPECT_LT(std::stoi(shown[i - 1].counter), std::stoi(shown[i].counter)) << i;
+  }
+  const std::string bytes = read("work/BIG.PRN");
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 16 + records);
 }
 
 TEST_F(ExportFile, AnEmptyResultsFileGivesAnEmptyFile) {

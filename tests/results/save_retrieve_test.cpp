@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -165,6 +166,36 @@ TEST_F(SaveRetrieve, AFailedSaveKeepsTheStatusAndSaysWhy) {
     EXPECT_EQ(t().SNC.SAVED_AS, "New");
     EXPECT_EQ(text(23, 13, 42), pad("New", 42));
     EXPECT_EQ(exists("work/RUN2.KRD"), c.results_copied);
+  }
+}
+
+TEST_F(SaveRetrieve, ANameTooLongForTheSetsFilesIsRefused) {
+  // Behind the preset "C:\work\" (8 characters): a base name of 188 makes the data file's
+  // name 200 long, the longest a name may be; the entry itself holds 8 + 192.
+  struct Case {
+    size_t base;
+    bool saved;
+  } cases[] = {{192, false}, {189, false}, {188, true}};
+  for (const Case& c : cases) {
+    const std::string base(c.base, 'M');
+    Screen shown;
+    term.type(base).keys({key::Enter});
+    if (!c.saved) term.then([&] { shown = screen(); }).keys({key::Esc});
+    const int bells = term.bells();
+    SAVE_SELECT(t());
+    std::vector<std::string> made;
+    for (const auto& e : std::filesystem::directory_iterator(path("work")))
+      if (e.path().filename().string()[0] == 'M') made.push_back(e.path().filename().string());
+    std::sort(made.begin(), made.end());
+    if (c.saved) {
+      EXPECT_EQ(made, (std::vector<std::string>{base + ".KRD", base + ".hdr", base + ".k01",
+                                                base + ".mem"}));
+      EXPECT_EQ(term.bells(), bells);
+    } else {
+      EXPECT_EQ(made, std::vector<std::string>{}) << c.base;
+      EXPECT_EQ(shown.text(14, 24, 35), centred("Name too long", 35)) << c.base;
+      EXPECT_EQ(term.bells(), bells + 1) << c.base;
+    }
   }
 }
 
