@@ -34,7 +34,8 @@ TEST(FormatFitted, KeepsTheFieldWidthAndNeverShowsAWrongNumber) {
       {12345.678, 7, 2, "12345.7"},   {1234567.8, 7, 2, "1234568"},
       {12345678.9, 7, 2, "*******"},  {2.5, 6, 2, "  2.50"},
   };
-  for (const Case& c : cases) EXPECT_EQ(format_fixed_or_stars(c.v, c.width, c.decimals), c.shown) << c.v;
+  for (const Case& c : cases)
+    EXPECT_EQ(format_fixed_or_stars(c.v, c.width, c.decimals), c.shown) << c.v;
 }
 
 TEST(FormatInt, RightAlignsAndNeverCuts) {
