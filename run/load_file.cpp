@@ -10,6 +10,10 @@
 #include "config/rules.h"
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "platform/files/copy.h"
+#include "platform/files/dos_error.h"
+#include "platform/files/fd.h"
+#include "platform/files/whole_io.h"
 
 namespace kr::app {
 
@@ -18,72 +22,30 @@ namespace {
 constexpr std::string_view load_word = "KORVALEN";
 constexpr int64_t block_size = 256;
 constexpr int64_t space_margin = 256'000;
-// Blocks written per call: 1 MB, so even the largest loads take a handful of writes.
-constexpr int64_t blocks_per_write = 4096;
 
-// The DOS number a failed create, write or close stands for.
-FileStatus status_of(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return FileStatus::of(err::disk_full);
-    case ENOENT:
-    case ENOTDIR:
-      return FileStatus::of(err::path_not_found);
-    case ENAMETOOLONG:
-      return FileStatus::of(err::path_too_long);
-    case EMFILE:
-    case ENFILE:
-      return FileStatus::of(err::too_many_open);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return FileStatus::of(err::access_denied);
-    default:
-      return FileStatus::of(29);  // write fault
-  }
-}
-
-bool write_all(int fd, const std::string& bytes, int64_t n) {
-  const char* p = bytes.data();
-  size_t left = static_cast<size_t>(n);
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      if (w == 0) errno = ENOSPC;
-      return false;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
-// Writes the load file by its exact name in the current directory; a failure leaves no
-// file behind.
+// Writes the load file by its exact name in the current directory, in copy blocks; a
+// failure leaves no file behind.
 FileStatus write_load_file(std::string_view name, int64_t size) {
   const std::string path(name);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return status_of(errno);
-  const int64_t chunk = block_size * blocks_per_write;
-  const std::string buffer = load_file_bytes(std::min(size - size % block_size, chunk));
+  files::Fd fd = files::open_fd(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (!fd.valid()) return files::dos_error(errno, files::Op::create, path);
+  // Every copy block of the body begins at a whole pattern word, so one buffer serves them
+  // all: the start of a body one 256-byte block longer than a copy block, all pattern.
+  static_assert(files::copy_block % load_word.size() == 0);
+  const int64_t block = static_cast<int64_t>(files::copy_block);
+  const int64_t body = size - size % block_size;
+  const std::string buffer = load_file_bytes(std::min(body, block + block_size));
+  const std::string tail(static_cast<size_t>(size % block_size), '@');
   bool ok = true;
-  for (int64_t left = size - size % block_size; ok && left > 0; left -= chunk)
-    ok = write_all(fd, buffer, std::min(left, chunk));
-  if (ok)
-    ok = write_all(fd, std::string(static_cast<size_t>(size % block_size), '@'), size % block_size);
+  for (int64_t left = body; ok && left > 0; left -= block)
+    ok = files::write_all(fd.get(), buffer.data(), static_cast<size_t>(std::min(left, block)));
+  if (ok) ok = files::write_all(fd.get(), tail.data(), tail.size());
   int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok) return FileStatus::success();
+  const int closed = fd.close();
+  if (ok && closed != 0) error = closed;
+  if (error == 0) return FileStatus::success();
   ::unlink(path.c_str());
-  return status_of(error);
+  return files::dos_error(error, files::Op::write, path);
 }
 
 std::string in_current_dir(Tester& t, std::string_view name) {

@@ -3,7 +3,6 @@
 // the second, and the duration comes from the monotonic clock.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,9 +12,6 @@
 #include "platform/dos/dos.h"
 
 namespace kr::app {
-
-// The copy reads and writes in blocks of this many bytes.
-constexpr size_t copy_block = 30'000;
 
 // The seconds a leg took, from its monotonic duration; exactly 0 counts as 0.04.
 double leg_seconds(const Leg& leg);

@@ -8,6 +8,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_fs.h"
+#include "platform/files/dos_error.h"
 
 namespace kr {
 
@@ -71,7 +72,7 @@ FileStatus Dos::find_first(std::string_view pattern, DirEntry& out) {
   if (dir.null_device) return FileStatus::of(err::path_not_found);
 
   DIR* d = ::opendir(dir.host.c_str());
-  if (d == nullptr) return dos_detail::status_of_errno(errno, err::path_not_found);
+  if (d == nullptr) return files::dos_error(errno, files::Op::enter, dir.host);
   // A DOS subdirectory starts with "." and ".."; a drive's root has neither.
   if (!dir.at_root) {
     for (const char* dots : {".", ".."}) {

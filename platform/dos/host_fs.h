@@ -1,6 +1,6 @@
 // What the DOS services share inside: real host paths, which drive a host path lies on,
-// the lookup of one name in a directory, the resolution of a DOS path, and the errno to
-// DOS number mapping. Not for use outside platform/dos.
+// the lookup of one name in a directory and the resolution of a DOS path. Not for use
+// outside platform/dos.
 #pragma once
 
 #include <optional>
@@ -58,10 +58,5 @@ struct Resolution {
   bool at_root = false;  // the host path is the drive's root
 };
 Resolution resolve_path(const Dos& dos, std::string_view dos_path, PathUse use);
-
-// The DOS number for a failed open, stat, unlink or chdir; missing_code is what ENOENT
-// means for the caller (2 for the file itself, 3 for a directory). Other errors read as a
-// refusal (5).
-FileStatus status_of_errno(int error, int missing_code);
 
 }  // namespace kr::dos_detail

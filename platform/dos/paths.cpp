@@ -10,7 +10,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_fs.h"
-#include "platform/records/os_error.h"
+#include "platform/files/dos_error.h"
 #include "platform/text/fixed_string.h"
 
 namespace kr {
@@ -47,8 +47,9 @@ bool is_directory(const std::string& host, int& error) {
 
 // The failure of a directory on the way: everything but "denied" and "too long" reads
 // as path not found.
-FileStatus path_failure(int error) {
-  if (error == EACCES || error == ENAMETOOLONG) return dos_detail::status_of_errno(error, 3);
+FileStatus path_failure(int error, const std::string& dir) {
+  if (error == EACCES || error == ENAMETOOLONG)
+    return files::dos_error(error, files::Op::enter, dir);
   return FileStatus::of(err::path_not_found);
 }
 
@@ -72,7 +73,7 @@ FileStatus Dos::change_dir(std::string_view dos_path) {
   const dos_detail::Resolution r = dos_detail::resolve_path(*this, dos_path, PathUse::directory);
   if (!r.status.ok()) return r.status;
   if (r.null_device) return FileStatus::of(err::path_not_found);
-  if (::chdir(r.host.c_str()) != 0) return dos_detail::status_of_errno(errno, 3);
+  if (::chdir(r.host.c_str()) != 0) return files::dos_error(errno, files::Op::enter, r.host);
   return FileStatus::success();
 }
 
@@ -161,7 +162,7 @@ Resolution resolve_path(const Dos& dos, std::string_view dos_path, PathUse use) 
   r.host = loc.root;
   int error = 0;
   if (!is_directory(r.host, error)) {
-    r.status = path_failure(error);
+    r.status = path_failure(error, r.host);
     return r;
   }
   r.at_root = loc.parts.empty();
@@ -177,22 +178,18 @@ Resolution resolve_path(const Dos& dos, std::string_view dos_path, PathUse use) 
       if (last && use == PathUse::existing && found.error == ENOENT)
         r.status = FileStatus::of(err::file_not_found);
       else
-        r.status = path_failure(found.error);
+        r.status = path_failure(found.error, r.host);
       return r;
     }
     r.host = join(r.host, found.name);
     if (last && use == PathUse::existing) break;
     if (!is_directory(r.host, error)) {
-      r.status = path_failure(error);
+      r.status = path_failure(error, r.host);
       return r;
     }
   }
   if (r.host.size() >= PATH_MAX) r.status = FileStatus::of(err::path_too_long);
   return r;
-}
-
-FileStatus status_of_errno(int error, int missing_code) {
-  return FileStatus::of(records::dos_number(error, missing_code, err::access_denied));
 }
 
 }  // namespace dos_detail

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/records/os_error.h"
+#include "platform/files/dos_error.h"
 #include "platform/records/record_file.h"
 
 namespace kr {
@@ -18,13 +18,13 @@ DirLock::~DirLock() {
 FileStatus DirLock::acquire(const std::string& lock_path) {
   if (fd_ >= 0) return FileStatus::success();
   int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return records::os_status(errno, lock_path, records::Io::create);
+  if (fd < 0) return files::dos_error(errno, files::Op::create, lock_path);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     int e = errno;
     ::close(fd);
     if (e == EWOULDBLOCK) return FileStatus::of(err::in_use);
-    return records::os_status(e, lock_path, records::Io::open);
+    return files::dos_error(e, files::Op::open, lock_path);
   }
   fd_ = fd;
   return FileStatus::success();

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/records/os_error.h"
+#include "platform/files/dos_error.h"
+#include "platform/files/whole_io.h"
 #include "platform/records/record_file_impl.h"
 
 namespace kr {
@@ -110,15 +111,15 @@ FileStatus RecordFile::Impl::read(int64_t recno, std::vector<uint8_t>& buf, std:
     std::copy_n(s.held.begin() + static_cast<ptrdiff_t>(i * len), len, rec.begin());
     text = s.held_memos.substr(i * mlen, mlen);
   } else {
-    ssize_t got = records::read_at(s.data.get(), rec.data(), len,
+    ssize_t got = files::read_full(s.data.get(), rec.data(), len,
                                    records::slot_offset(recno, fmt.record_length));
-    if (got < 0) return records::os_status(errno, path, records::Io::read);
+    if (got < 0) return files::dos_error(errno, files::Op::read, path);
     if (static_cast<size_t>(got) != len) return FileStatus::of(err::read_fault);
     // A memo beyond the end of the memo file, or in a missing one, is blank.
     if (mlen > 0 && s.memo_state == Memo::valid) {
-      got = records::read_at(s.memo.get(), reinterpret_cast<uint8_t*>(text.data()), mlen,
+      got = files::read_full(s.memo.get(), reinterpret_cast<uint8_t*>(text.data()), mlen,
                              records::slot_offset(recno, fmt.memo_length));
-      if (got < 0) return records::os_status(errno, memo_path, records::Io::read);
+      if (got < 0) return files::dos_error(errno, files::Op::read, memo_path);
       std::fill(text.begin() + got, text.end(), ' ');
     }
   }

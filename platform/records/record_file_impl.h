@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/records/file_io.h"
+#include "platform/files/fd.h"
 #include "platform/records/key_index.h"
 #include "platform/records/record_file.h"
 #include "platform/records/record_header.h"
@@ -20,7 +20,7 @@ struct RecordFile::Impl {
     bool open = false;
     bool read_only = false;
 
-    records::Fd data;
+    files::Fd data;
     int64_t disk_count = 0;   // whole records in the data file
     int64_t data_length = 0;  // the data file's length, a cut-off record included
 
@@ -30,13 +30,13 @@ struct RecordFile::Impl {
     int64_t held_count = 0;
 
     records::KeyIndex index;  // every record, held ones included
-    records::Fd key;          // opened by the first write of the key file
+    files::Fd key;            // opened by the first write of the key file
     bool key_valid = false;   // the key file holds index[0, key_written)
     size_t key_written = 0;
     size_t key_dirty_from = 0;  // first index position changed; index size when none
     uint32_t key_crc = 0;       // CRC-32 of the entries on disk
 
-    records::Fd memo;
+    files::Fd memo;
     Memo memo_state = Memo::missing;
     int64_t memo_length = 0;  // the memo file's length
 

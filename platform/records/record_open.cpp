@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/files/dos_error.h"
+#include "platform/files/whole_io.h"
 #include "platform/records/crc32.h"
-#include "platform/records/os_error.h"
 #include "platform/records/record_file_impl.h"
 
 namespace kr {
@@ -60,10 +61,9 @@ int open_existing(const std::string& path, bool& read_only) {
 }
 
 FileStatus write_new(const std::string& path, const uint8_t* p, size_t n) {
-  records::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | open_flags, 0666));
-  if (!fd.valid()) return records::os_status(errno, path, records::Io::create);
-  if (!records::write_at(fd.get(), p, n, 0))
-    return records::os_status(errno, path, records::Io::write);
+  files::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | open_flags, 0666));
+  if (!fd.valid()) return files::dos_error(errno, files::Op::create, path);
+  if (!files::write_all(fd.get(), p, n, 0)) return files::dos_error(errno, files::Op::write, path);
   return FileStatus::success();
 }
 
@@ -102,15 +102,15 @@ FileStatus RecordFile::Impl::open_files() {
   failed_path = path;
   if (*format_problem()) return bad(format_problem());
   bool read_only = false;
-  records::Fd data(open_existing(path, read_only));
-  if (!data.valid()) return records::os_status(errno, path, records::Io::open);
+  files::Fd data(open_existing(path, read_only));
+  if (!data.valid()) return files::dos_error(errno, files::Op::open, path);
   struct stat st {};
-  if (::fstat(data.get(), &st) != 0) return records::os_status(errno, path, records::Io::read);
+  if (::fstat(data.get(), &st) != 0) return files::dos_error(errno, files::Op::read, path);
   if (!S_ISREG(st.st_mode)) return bad(not_ours);
 
   records::HeaderBytes hb{};
-  ssize_t n = records::read_at(data.get(), hb.data(), hb.size(), 0);
-  if (n < 0) return records::os_status(errno, path, records::Io::read);
+  ssize_t n = files::read_full(data.get(), hb.data(), hb.size(), 0);
+  if (n < 0) return files::dos_error(errno, files::Op::read, path);
   Header h;
   switch (records::decode_header(FileKind::data, hb.data(), static_cast<size_t>(n), h)) {
     case HeaderCheck::foreign:
@@ -149,7 +149,7 @@ FileStatus RecordFile::Impl::open_files() {
     for (int64_t first = 1; first <= s.disk_count; first += per_read) {
       int64_t count = std::min(per_read, s.disk_count - first + 1);
       size_t bytes = static_cast<size_t>(count * len);
-      ssize_t got = records::read_at(s.data.get(), chunk.data(), bytes,
+      ssize_t got = files::read_full(s.data.get(), chunk.data(), bytes,
                                      records::slot_offset(first, fmt.record_length));
       if (got < 0 || static_cast<size_t>(got) != bytes) {
         s = State{};
@@ -179,7 +179,7 @@ FileStatus RecordFile::Impl::open_files() {
 }
 
 bool RecordFile::Impl::check_key_file() {
-  records::Fd k(::open(key_path.c_str(), O_RDONLY | open_flags));
+  files::Fd k(::open(key_path.c_str(), O_RDONLY | open_flags));
   if (!k.valid()) return false;
   struct stat st {};
   const size_t count = s.index.size();
@@ -188,7 +188,7 @@ bool RecordFile::Impl::check_key_file() {
       static_cast<uint64_t>(st.st_size) != expected)
     return false;
   std::vector<uint8_t> bytes(expected);
-  if (records::read_at(k.get(), bytes.data(), expected, 0) != static_cast<ssize_t>(expected))
+  if (files::read_full(k.get(), bytes.data(), expected, 0) != static_cast<ssize_t>(expected))
     return false;
   Header h;
   if (records::decode_header(FileKind::key, bytes.data(), bytes.size(), h) != HeaderCheck::ok)
@@ -208,7 +208,7 @@ bool RecordFile::Impl::check_key_file() {
 
 FileStatus RecordFile::Impl::check_memo_file() {
   int flags = (s.read_only ? O_RDONLY : O_RDWR) | open_flags;
-  records::Fd m(::open(memo_path.c_str(), flags));
+  files::Fd m(::open(memo_path.c_str(), flags));
   if (!m.valid()) {
     if (errno != ENOENT) return records::os_status(errno, memo_path, records::Io::open);
     s.memo_state = Memo::missing;
@@ -218,7 +218,7 @@ FileStatus RecordFile::Impl::check_memo_file() {
   struct stat st {};
   if (::fstat(m.get(), &st) != 0 || !S_ISREG(st.st_mode)) return FileStatus::success();
   records::HeaderBytes hb{};
-  ssize_t n = records::read_at(m.get(), hb.data(), hb.size(), 0);
+  ssize_t n = files::read_full(m.get(), hb.data(), hb.size(), 0);
   Header h;
   if (n < 0 ||
       records::decode_header(FileKind::memo, hb.data(), static_cast<size_t>(n), h) !=

@@ -9,14 +9,16 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/files/copy.h"
+#include "platform/files/dos_error.h"
+#include "platform/files/whole_io.h"
 #include "platform/records/crc32.h"
-#include "platform/records/os_error.h"
 #include "platform/records/record_file_impl.h"
 
 namespace kr {
 
-using records::Io;
-using records::os_status;
+using files::dos_error;
+using files::Op;
 
 namespace {
 
@@ -43,15 +45,15 @@ std::string RecordFile::Impl::fit_memo(const std::string& m) const {
 
 FileStatus RecordFile::Impl::fresh_memo_file() {
   if (s.read_only) return FileStatus::of(err::access_denied);
-  records::Fd fd(::open(memo_path.c_str(), write_flags | O_TRUNC, 0666));
-  if (!fd.valid()) return os_status(errno, memo_path, Io::create);
+  files::Fd fd(::open(memo_path.c_str(), write_flags | O_TRUNC, 0666));
+  if (!fd.valid()) return dos_error(errno, Op::create, memo_path);
   records::Header h = header();
   h.kind = records::FileKind::memo;
   records::HeaderBytes hb = records::encode_header(h);
   std::vector<uint8_t> bytes(hb.begin(), hb.end());
   bytes.resize(static_cast<size_t>(records::slot_offset(s.disk_count + 1, fmt.memo_length)), ' ');
-  if (!records::write_at(fd.get(), bytes.data(), bytes.size(), 0))
-    return os_status(errno, memo_path, Io::write);
+  if (!files::write_all(fd.get(), bytes.data(), bytes.size(), 0))
+    return dos_error(errno, Op::write, memo_path);
   s.memo = std::move(fd);
   s.memo_state = Memo::valid;
   s.memo_length = static_cast<int64_t>(bytes.size());
@@ -68,9 +70,9 @@ FileStatus RecordFile::Impl::write_memos(int64_t first_recno, const std::string&
   int64_t from = std::min(off, s.memo_length);
   std::string bytes(static_cast<size_t>(off - from), ' ');
   bytes += memos;
-  if (!records::write_at(s.memo.get(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                         from))
-    return os_status(errno, memo_path, Io::write);
+  if (!files::write_all(s.memo.get(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                        from))
+    return dos_error(errno, Op::write, memo_path);
   s.memo_length = std::max(s.memo_length, from + static_cast<int64_t>(bytes.size()));
   return FileStatus::success();
 }
@@ -83,8 +85,8 @@ FileStatus RecordFile::Impl::write_keys(bool force) {
   if (!force && s.key_dirty_from >= n) return FileStatus::success();
   if (s.read_only) return FileStatus::of(err::access_denied);
   if (!s.key.valid()) {
-    s.key = records::Fd(::open(key_path.c_str(), write_flags, 0666));
-    if (!s.key.valid()) return os_status(errno, key_path, Io::create);
+    s.key = files::Fd(::open(key_path.c_str(), write_flags, 0666));
+    if (!s.key.valid()) return dos_error(errno, Op::create, key_path);
   }
   records::Header h = header();
   h.kind = records::FileKind::key;
@@ -102,21 +104,21 @@ FileStatus RecordFile::Impl::write_keys(bool force) {
       h.entries_crc = records::crc32(0, all.data(), all.size());
     }
     records::HeaderBytes hb = records::encode_header(h);
-    written = records::write_at(
+    written = files::write_all(
                   fd, tail.data(), tail.size(),
                   static_cast<off_t>(records::header_length + from * records::key_entry_length)) &&
-              records::write_at(fd, hb.data(), hb.size(), 0);
+              files::write_all(fd, hb.data(), hb.size(), 0);
   } else {
     std::vector<uint8_t> all = s.index.encode(0, n);
     h.entries_crc = records::crc32(0, all.data(), all.size());
     records::HeaderBytes hb = records::encode_header(h);
     all.insert(all.begin(), hb.begin(), hb.end());
-    written = records::write_at(fd, all.data(), all.size(), 0) &&
+    written = files::write_all(fd, all.data(), all.size(), 0) &&
               ::ftruncate(fd, static_cast<off_t>(all.size())) == 0;
   }
   if (!written) {
     s.key_valid = false;
-    return os_status(errno, key_path, Io::write);
+    return dos_error(errno, Op::write, key_path);
   }
   s.key_valid = true;
   s.key_written = s.key_dirty_from = n;
@@ -135,13 +137,13 @@ FileStatus RecordFile::Impl::write_held() {
   const int64_t end = records::slot_offset(first, fmt.record_length);
   const int fd = s.data.get();
   // A record cut off by a crash goes before anything is added behind it.
-  if (s.data_length != end && ::ftruncate(fd, end) != 0) return os_status(errno, path, Io::write);
+  if (s.data_length != end && ::ftruncate(fd, end) != 0) return dos_error(errno, Op::write, path);
   s.data_length = end;
-  if (!records::write_at(fd, s.held.data(), s.held.size(), end)) {
+  if (!files::write_all(fd, s.held.data(), s.held.size(), end)) {
     int e = errno;
     // Take back what got written; if that fails too, the next write tries again.
     if (::ftruncate(fd, end) != 0) s.data_length = -1;
-    return os_status(e, path, Io::write);
+    return dos_error(e, Op::write, path);
   }
   s.disk_count += s.held_count;
   s.data_length = end + static_cast<int64_t>(s.held.size());
@@ -189,9 +191,9 @@ FileStatus RecordFile::Impl::rewrite(int64_t recno, const std::vector<uint8_t>& 
       FileStatus st = write_memos(recno, m);
       if (!st.ok()) return st;
     }
-    if (!records::write_at(s.data.get(), r.data(), len,
-                           records::slot_offset(recno, fmt.record_length)))
-      return os_status(errno, path, Io::write);
+    if (!files::write_all(s.data.get(), r.data(), len,
+                          records::slot_offset(recno, fmt.record_length)))
+      return dos_error(errno, Op::write, path);
   }
   if (!has_key()) return FileStatus::success();
   size_t changed =
@@ -242,17 +244,14 @@ bool RecordFile::copy_to(const std::string& target_data_path) {
   if (!ensure_open()) return false;
   FileStatus st = impl_->write_held();
   if (!st.ok()) return fail(std::move(st));
-  struct stat src {
-  }, dst{};
-  if (::fstat(impl_->s.data.get(), &src) == 0 && ::stat(target_data_path.c_str(), &dst) == 0 &&
-      src.st_dev == dst.st_dev && src.st_ino == dst.st_ino)
-    return succeed();
-  st = records::copy_file(data_path_, target_data_path);
+  // Onto itself under another name: its companions' names would differ, so nothing is copied.
+  if (files::is_same_file(impl_->s.data.get(), target_data_path)) return succeed();
+  st = files::copy_file(data_path_, target_data_path);
   // A companion that does not exist is not copied, and the target's own is left alone.
   if (st.ok() && impl_->has_key() && exists(impl_->key_path))
-    st = records::copy_file(impl_->key_path, records::companion_path(target_data_path, "k01"));
+    st = files::copy_file(impl_->key_path, records::companion_path(target_data_path, "k01"));
   if (st.ok() && impl_->has_memo() && exists(impl_->memo_path))
-    st = records::copy_file(impl_->memo_path, records::companion_path(target_data_path, "mem"));
+    st = files::copy_file(impl_->memo_path, records::companion_path(target_data_path, "mem"));
   return st.ok() ? succeed() : fail(std::move(st));
 }
 

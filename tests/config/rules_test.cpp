@@ -94,14 +94,20 @@ TEST_F(Rules, EveryRuleThatHoldsOverridesTheOnesBeforeIt) {
 
 TEST_F(Rules, CheckpathFlagsOnlyAMissingDirectoryAndStaysPut) {
   valid_setup();
+  write("from/plain.llf", "a file, not a directory");
   struct {
     const char* path;
     const char* which;
     int flag, code;
   } cases[] = {
-      {"C:\\missing\\", "from", 1, 120}, {"C:\\missing\\", "to  ", 2, 130},
-      {"C:\\from\\", "from", 0, 0},      {"N:\\", "to", 0, 0},
+      {"C:\\missing\\", "from", 1, 120},
+      {"C:\\missing\\", "to  ", 2, 130},
+      {"C:\\from\\", "from", 0, 0},
+      {"N:\\", "to", 0, 0},
       {"Q:\\x\\", "from", 0, 0},  // an invalid drive is not this check's business
+      // Missing below a missing directory, or through a file: the path is not found.
+      {"C:\\missing\\deeper\\", "to", 2, 130},
+      {"C:\\from\\plain.llf\\", "from", 1, 120},
   };
   for (const auto& c : cases) {
     t().g.path_error = 7;

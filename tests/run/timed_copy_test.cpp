@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "platform/files/copy.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {
@@ -83,11 +84,11 @@ class TimedCopy : public test::TesterTest {
 
 TEST_F(TimedCopy, CopiesEveryByteAndReplacesTheTarget) {
   TimedCopier copier(clock, *dos);
-  for (size_t size :
-       {size_t{0}, size_t{1}, copy_block - 1, copy_block, copy_block + 1, size_t{2'048'000}}) {
+  for (size_t size : {size_t{0}, size_t{1}, files::copy_block - 1, files::copy_block,
+                      files::copy_block + 1, size_t{2'048'000}}) {
     const std::string bytes = pattern(size);
     write("from/load.llf", bytes);
-    write("to/load.llf", std::string(3 * copy_block, 'x'));  // longer: must be cut back
+    write("to/load.llf", std::string(3 * files::copy_block, 'x'));  // longer: must be cut back
     Leg leg = copier.copy("C:\\from\\load.llf", "N:\\load.llf");
     ASSERT_TRUE(leg.status.ok()) << size << leg.status.text;
     EXPECT_EQ(read("to/load.llf"), bytes) << size;

@@ -1,0 +1,100 @@
+#include "platform/files/copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/files/dos_error.h"
+#include "platform/files/whole_io.h"
+
+namespace kr::files {
+
+namespace {
+
+bool same_inode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+bool is_same_file(int fd, const std::string& path) {
+  struct stat open {
+  }, named{};
+  return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && same_inode(open, named);
+}
+
+CopySource open_source(const std::string& path) {
+  CopySource s;
+  s.path = path;
+  s.fd = open_fd(path, O_RDONLY);
+  if (!s.fd.valid()) {
+    s.status = dos_error(errno, Op::open, path);
+    return s;
+  }
+  struct stat st {};
+  if (::fstat(s.fd.get(), &st) != 0) {
+    s.status = dos_error(errno, Op::read, path);
+  } else if (S_ISDIR(st.st_mode)) {
+    s.status = FileStatus::of(err::access_denied);
+  }
+  s.regular = S_ISREG(st.st_mode);
+  return s;
+}
+
+CopyTarget open_target(const CopySource& from, const std::string& path) {
+  CopyTarget t;
+  t.path = path;
+  if (is_same_file(from.fd.get(), path)) {
+    t.itself = true;
+    return t;
+  }
+  // Without O_TRUNC: a file swapped in for the source meanwhile is caught below, not cut.
+  t.fd = open_fd(path, O_WRONLY | O_CREAT, 0666);
+  if (!t.fd.valid()) {
+    t.status = dos_error(errno, Op::create, path);
+    return t;
+  }
+  struct stat in {
+  }, out{};
+  if (::fstat(from.fd.get(), &in) != 0 || ::fstat(t.fd.get(), &out) != 0) {
+    t.status = dos_error(errno, Op::write, path);
+  } else if (same_inode(in, out)) {
+    t.fd.reset();
+    t.itself = true;
+  } else if (S_ISREG(out.st_mode) && ::ftruncate(t.fd.get(), 0) != 0) {
+    t.status = dos_error(errno, Op::write, path);
+  }
+  return t;
+}
+
+FileStatus copy_blocks(const CopySource& from, const CopyTarget& to) {
+  std::array<uint8_t, copy_block> block;
+  while (true) {
+    const ssize_t got = read_full(from.fd.get(), block.data(), block.size());
+    if (got < 0) return dos_error(errno, Op::read, from.path);
+    if (got == 0) return FileStatus::success();
+    if (!write_all(to.fd.get(), block.data(), static_cast<size_t>(got)))
+      return dos_error(errno, Op::write, to.path);
+    if (static_cast<size_t>(got) < block.size()) return FileStatus::success();
+  }
+}
+
+FileStatus close_target(CopyTarget& to) {
+  return dos_error(to.fd.close(), Op::write, to.path);
+}
+
+FileStatus copy_file(const std::string& from, const std::string& to) {
+  const CopySource in = open_source(from);
+  if (!in.status.ok()) return in.status;
+  CopyTarget out = open_target(in, to);
+  if (!out.status.ok() || out.itself) return out.status;
+  const FileStatus copied = copy_blocks(in, out);
+  if (!copied.ok()) return copied;
+  return close_target(out);
+}
+
+}  // namespace kr::files
