@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/records/os_error.h"
+#include "platform/files/dos_error.h"
 
 namespace kr::app {
 
@@ -29,7 +29,7 @@ std::string without_extension(const std::string& path) {
 
 FileStatus moved(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) == 0) return FileStatus::success();
-  return records::os_status(errno, from, records::Io::write);
+  return files::dos_error(errno, files::Op::write, from);
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ FileStatus RecordFile::Impl::check_memo_file() {
   int flags = (s.read_only ? O_RDONLY : O_RDWR) | open_flags;
   files::Fd m(::open(memo_path.c_str(), flags));
   if (!m.valid()) {
-    if (errno != ENOENT) return records::os_status(errno, memo_path, records::Io::open);
+    if (errno != ENOENT) return files::dos_error(errno, files::Op::open, memo_path);
     s.memo_state = Memo::missing;
     return FileStatus::success();
   }
