@@ -6,6 +6,7 @@
 #include "config/setup_menu.h"
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "platform/dos/kept_dir.h"
 
 namespace kr::app {
 
@@ -24,10 +25,8 @@ constexpr int location_width = 30;
 // What making a location current for a moment says of it; the one current before is made
 // current again.
 FileStatus try_location(Tester& t, const std::string& location) {
-  const std::string before = t.p.dos.current();
-  const FileStatus st = t.p.dos.change_dir(location);
-  t.p.dos.change_dir(before);
-  return st;
+  const KeptDir here;
+  return t.p.dos.change_dir(location);
 }
 
 void select_location(Tester& t, const LocationWindow& lw, std::string_view start) {

@@ -7,6 +7,7 @@
 
 #include "core/status.h"
 #include "core/text_utils.h"
+#include "platform/dos/kept_dir.h"
 #include "platform/form/form.h"
 #include "platform/screen/screen.h"
 #include "run/load_file.h"
@@ -143,13 +144,12 @@ void ERR_SCR(Tester& t, int code) {
 
 void CHECKPATH(Tester& t, std::string_view path, std::string_view which) {
   t.g.path_error = 0;
-  std::string home = t.p.dos.current();
+  const KeptDir here;
   FileStatus s = t.p.dos.change_dir(clip(path));
   if (s.code == err::path_not_found) {
     if (clip(which) == "from") t.g.path_error = 1;
     if (clip(which) == "to") t.g.path_error = 2;
   }
-  t.p.dos.change_dir(home);
 }
 
 void EXIST_LOC(Tester& t) {

@@ -1,5 +1,8 @@
 #include "core/status.h"
 
+#include <algorithm>
+
+#include "core/text_utils.h"
 #include "platform/clock/calendar.h"
 #include "platform/screen/screen.h"
 
@@ -35,9 +38,12 @@ void STATUS(Tester& t, StatusWord keyword) {
 
 std::string info_line(Tester& t) {
   const std::string square(1, static_cast<char>(cp437::small_square));
-  std::string text = "Memory = " + std::to_string(t.p.mem.free_bytes()) + " " + square +
-                     " Path = " + t.p.dos.current() + " " + square + " Version = 1.00S";
-  return centred(text, 80);
+  const std::string memory = "Memory = " + std::to_string(t.p.mem.free_bytes()) + " " + square;
+  const std::string version = " " + square + " Version = 1.00S";
+  const std::string path_label = " Path = ";
+  // A deep directory is shown by its end, so the line stays one line of 80.
+  const size_t room = 80 - std::min<size_t>(80, memory.size() + path_label.size() + version.size());
+  return centred(memory + path_label + shortened_path(t.p.dos.current(), room) + version, 80);
 }
 
 void MEMCHECK(Tester& t) {

@@ -58,4 +58,18 @@ std::string dir_part(std::string_view path) {
   return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
 }
 
+std::string shortened_path(std::string_view path, size_t width) {
+  if (path.size() <= width) return std::string(path);
+  const size_t root = path.size() >= 3 && path[1] == ':' && path[2] == '\\' ? 3 : 0;
+  const std::string head = std::string(path.substr(0, root)) + "...\\";
+  if (width <= head.size()) return std::string(path.substr(path.size() - width));
+  const size_t from = path.size() - (width - head.size());
+  std::string_view tail = path.substr(from);
+  // Whole names read better than a name cut at its front, when one fits at all.
+  const size_t cut = tail.find('\\');
+  if (path[from - 1] != '\\' && cut != std::string_view::npos && cut + 1 < tail.size())
+    tail.remove_prefix(cut + 1);
+  return head + std::string(tail);
+}
+
 }  // namespace kr::app

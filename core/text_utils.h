@@ -27,6 +27,10 @@ std::string RIGHT_OF(std::string_view text, std::string_view sep);
 // 1 when the plain file cannot be opened, 0 when it can (it is closed again).
 int OPENFAIL(const Dos& dos, std::string_view file_name);
 
+// A DOS path to show in width columns: as it is when it fits, else its drive's root,
+// "...\" and as much of its end as fits, whole names first ("N:\...\deep\dir").
+std::string shortened_path(std::string_view path, size_t width);
+
 // The name after the last "\" (or ":") of a DOS path, and the part up to it.
 std::string file_part(std::string_view path);
 std::string dir_part(std::string_view path);

@@ -1,6 +1,7 @@
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "core/updconfig.h"
+#include "platform/dos/kept_dir.h"
 #include "platform/form/form.h"
 #include "platform/text/fixed_string.h"
 #include "results/export.h"
@@ -22,10 +23,8 @@ std::string preset(Tester& t) {
 FileStatus check_directory(Tester& t, std::string_view name) {
   const std::string dir = dir_part(name);
   if (dir.empty()) return FileStatus::success();
-  const std::string here = t.p.dos.current();
-  const FileStatus s = t.p.dos.change_dir(dir);
-  t.p.dos.change_dir(here);
-  return s;
+  const KeptDir here;
+  return t.p.dos.change_dir(dir);
 }
 
 // Enter (or Tab) ends the one field; Up and Down leave it where it is.

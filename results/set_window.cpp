@@ -2,6 +2,7 @@
 
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "platform/dos/kept_dir.h"
 #include "platform/text/fixed_string.h"
 #include "results/dir_picker.h"
 #include "results/set_names.h"
@@ -57,9 +58,10 @@ SetWindow::Entered SetWindow::enter() {
     if (r.key == key::F5) {
       std::string picked;
       STATUS(t_, "getdirect");
-      const std::string here = t_.p.dos.current();
-      GETDIRECT(t_, picked);
-      t_.p.dos.change_dir(here);
+      {
+        const KeptDir here;  // the picker walks the directories
+        GETDIRECT(t_, picked);
+      }
       CLRKEYS(t_);
       name_.set(picked);
       break;

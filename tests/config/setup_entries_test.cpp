@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "config/rules.h"
 #include "platform/clock/calendar.h"
 #include "run/load_file.h"
 #include "tests/support/setup_fixture.h"
@@ -215,6 +216,30 @@ TEST_F(SetupTest, ScheduleShowsWhatWasEntered) {
   term.keys({key::Esc});
   SETWAITS(t());
   EXPECT_EQ(shown, " 9:05|  :  | 1/02/27");
+}
+
+// A working directory whose path is longer than a DOS path may be: looking at a location
+// comes back to it all the same, and the information line shows its end.
+TEST_F(SetupTest, AWorkingDirectoryBeyondDosLengthsIsAlwaysRestored) {
+  std::string deep = path("work");
+  for (int i = 0; i < 6; ++i) deep += "/" + std::string(48, static_cast<char>('a' + i));
+  deep += "/end";
+  std::filesystem::create_directories(deep);
+  std::filesystem::current_path(deep);
+  ASSERT_GT(t().p.dos.current().size(), 255u);
+
+  term.type("C:\\from\\").keys({key::Enter});
+  SELECT_DRV_A(t());
+  EXPECT_EQ(stored().A_DRVPATH, "C:\\from\\");
+  EXPECT_EQ(std::filesystem::current_path(), deep);
+  CHECKPATH(t(), "C:\\to\\", "to");
+  EXPECT_EQ(std::filesystem::current_path(), deep);
+
+  MEMCHECK(t());
+  const std::string line = text(22, 1, 80);
+  const std::string end = "C:\\...\\end ";
+  EXPECT_NE(line.find("Path = " + end), std::string::npos) << line;
+  EXPECT_NE(line.find("Version = 1.00S"), std::string::npos) << line;
 }
 
 }  // namespace

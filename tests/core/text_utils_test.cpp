@@ -41,6 +41,27 @@ TEST(TextUtils, FileAndDirectoryPartOfAPath) {
   EXPECT_EQ(dir_part("RUN1"), "");
 }
 
+TEST(TextUtils, AShortenedPathKeepsItsRootAndItsEnd) {
+  struct Case {
+    const char* path;
+    size_t width;
+    const char* shown;
+  } cases[] = {
+      {"N:\\bench\\run", 20, "N:\\bench\\run"},       // fits: as it is
+      {"N:\\bench\\run", 12, "N:\\bench\\run"},       // exactly
+      {"N:\\aaaa\\bbbb\\cccc", 14, "N:\\...\\cccc"},  // whole names only
+      {"N:\\aaaa\\bbbb\\cccc", 13, "N:\\...\\cccc"},
+      {"N:\\aaaa\\bbbb\\cccc", 16, "N:\\...\\bbbb\\cccc"},
+      {"N:\\aaaa\\bbbbbbbbbbbb", 12, "N:\\...\\bbbbb"},  // one long name: its end
+      {"N:\\aaaa\\bbbb", 5, "\\bbbb"},                   // no room for the root
+  };
+  for (const Case& c : cases) {
+    const std::string got = shortened_path(c.path, c.width);
+    EXPECT_EQ(got, c.shown) << c.path << " in " << c.width;
+    EXPECT_LE(got.size(), c.width) << c.path;
+  }
+}
+
 // Open descriptors of the test process, to see that a test leaves none behind.
 int open_files() {
   int n = 0;
