@@ -35,6 +35,13 @@ FileStatus save(Tester& t, const std::string& f) {
 }  // namespace
 
 void SAVE_SELECT(Tester& t) {
+  // A copy of results that are not all on disk would hold fewer samples than the run took;
+  // they stay in memory instead, where a later flush can still write them.
+  if (!t.results.flush()) {
+    t.p.con.stop_box("Cannot write korvalen - Error: " + t.results.error_text());
+    STATUS(t, "pull_down");
+    return;
+  }
   SetWindow w(t, save_window);
   t.results.close();
   while (w.enter() == SetWindow::Entered::name) {

@@ -89,7 +89,15 @@ void leave_run(Tester& t) {
   CLEAN_NET(t);
 }
 
+// Samples that could not be written stay in memory, where a later flush (a Save As, the
+// program's end) can still write them; the user is told now.
+void store_samples(Tester& t) {
+  if (!t.results.flush())
+    t.p.con.stop_box("Cannot write korvalen - Error: " + t.results.error_text());
+}
+
 void end_of_run(Tester& t, ExitGuard& run_exit) {
+  store_samples(t);
   run_exit.run();
   t.results.set_buffered(false);
   UPDCONFIG(t, "short_stop", t.results.records());
@@ -175,7 +183,7 @@ void DO_IT(Tester& t) {
 // The run's guard removes the copies as the restart leaves DO_IT; the restart loop closes
 // the files.
 [[noreturn]] void SHORT_STOP(Tester& t) {
-  t.results.flush();
+  store_samples(t);
   t.results.set_buffered(false);
   UPDCONFIG(t, "short_stop", t.results.records());
   throw Restart{};

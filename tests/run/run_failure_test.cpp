@@ -6,8 +6,10 @@
 #include <functional>
 
 #include "core/updconfig.h"
+#include "results/save_check.h"
 #include "run/do_it.h"
 #include "tests/support/run_fixture.h"
+#include "tests/support/small_disk.h"
 
 namespace kr::app {
 namespace {
@@ -214,6 +216,49 @@ TEST_F(RunFailure, AResultsFileThatCannotBeReCreatedRunsNothing) {
   EXPECT_TRUE(files_in("from").empty());
   EXPECT_FALSE(exits.has("run"));
   EXPECT_TRUE(term.script_done());
+}
+
+// Fills a file system with one file, to its last byte.
+void fill_disk(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const std::string block(4096, 'x');
+  while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+  }
+  while (fd >= 0 && ::write(fd, block.data(), 1) > 0) {
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+// A disk under the working directory that fills during the run: the samples that cannot be
+// written are said so and kept in memory, Save As refuses to save fewer than the run took,
+// and once there is room a flush writes every one.
+TEST_F(RunFailure, SamplesThatCannotBeWrittenAreToldAndKept) {
+  test::SmallDisk disk(path("work"), "256k");
+  if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
+  std::filesystem::current_path(path("work"));  // the new file system, not the one under it
+  configure({.iterations = 200});
+  copier->before = [&](size_t leg) {
+    if (leg == 0) fill_disk(path("work/filler"));
+  };
+  std::string shown;
+  term.pause_ms(10).then([&] { shown = text(12, 1, 80); }).keys({key::Enter});
+  end_key();
+  DO_IT(t());
+  EXPECT_NE(shown.find("'Cannot write korvalen - Error: "), std::string::npos) << shown;
+  EXPECT_EQ(t().results.held(), 200);
+  EXPECT_TRUE(files_in("from").empty());
+
+  shown.clear();
+  term.pause_ms(10).then([&] { shown = text(12, 1, 80); }).keys({key::Enter});
+  SAVE_SELECT(t());
+  EXPECT_NE(shown.find("'Cannot write korvalen - Error: "), std::string::npos) << shown;
+  EXPECT_NE(stored_config().RESULTS_NAME, "saved");
+  EXPECT_EQ(t().results.held(), 200);
+  EXPECT_TRUE(term.script_done());
+
+  std::filesystem::remove(path("work/filler"));
+  EXPECT_TRUE(t().results.flush()) << t().results.error_text();
+  EXPECT_EQ(records().size(), 200u);
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 // which keys do what, and in which order the checks stop a run.
 #include "shell/krprog.h"
 
-#include <sched.h>
-#include <sys/mount.h>
-
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -17,6 +14,7 @@
 #include "platform/terminal/keys.h"
 #include "run/load_file.h"
 #include "shell/main_screen.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {
@@ -222,31 +220,10 @@ TEST_F(RunPreparation, AFailedCopyToTheFromLocationShowsTheStopBoxAndRunsNothing
   EXPECT_EQ(prompt(), "Main Menu");
 }
 
-// A file system of its own, 1 MB, over a directory, for as long as it lives. Mounting
-// takes a private mount namespace, which only a privileged test process gets.
-class SmallDisk {
- public:
-  explicit SmallDisk(std::string dir) : dir_(std::move(dir)) {
-    mounted_ = ::unshare(CLONE_NEWNS) == 0 &&
-               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=1m") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  bool mounted() const { return mounted_; }
-
- private:
-  std::string dir_;
-  bool mounted_ = false;
-};
-
 class SmallDiskRun : public MainMenu {};
 
 TEST_F(SmallDiskRun, NoRoomAtTheFromLocationIsReportedBeforeTheCopy) {
-  SmallDisk disk(path("from"));
+  test::SmallDisk disk(path("from"));
   if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
   draw_main_screen(con.screen());
   CURRENT_CONF(t(), 1);
@@ -267,7 +244,7 @@ TEST_F(SmallDiskRun, NoRoomAtTheFromLocationIsReportedBeforeTheCopy) {
 }
 
 TEST_F(SmallDiskRun, ALoadFileRefusedForLackOfRoomIsNotCopiedAndTheRulesSayWhy) {
-  SmallDisk disk(path("work"));
+  test::SmallDisk disk(path("work"));
   if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
   std::filesystem::current_path(path("work"));  // into the small file system
   draw_main_screen(con.screen());
