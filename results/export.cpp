@@ -1,13 +1,14 @@
 #include "results/export.h"
 
-#include <fstream>
-
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "core/updconfig.h"
 #include "platform/clock/calendar.h"
 #include "platform/clock/clock.h"
+#include "platform/files/copy.h"
+#include "platform/files/dos_error.h"
+#include "platform/files/whole_io.h"
 #include "platform/form/form.h"
 #include "platform/text/number_format.h"
 #include "results/set_names.h"
@@ -77,9 +78,17 @@ std::string export_line(const SnoRecord& r, bool bi) {
 FileStatus EXPORT(Tester& t, std::string_view file_name) {
   Resolved where = t.p.dos.resolve(clip(file_name), PathUse::create);
   if (!where.status.ok()) return where.status;
-  std::ofstream out(where.host, std::ios::binary | std::ios::trunc);
-  if (!out) return FileStatus::of(err::access_denied);
+  // A name of a pipe or a device is refused, not waited on.
+  files::Fd out;
+  if (const FileStatus opened = files::open_for_writing(out, where.host); !opened.ok())
+    return opened;
   if (!read_config(t)) return t.config.status();
+  std::string text;
+  auto write_out = [&] {
+    const bool ok = files::write_all(out.get(), text.data(), text.size());
+    text.clear();
+    return ok;
+  };
   const bool bi = t.g.cur_direct_mode == 1;
   const int64_t count = t.results.records();
 
@@ -102,13 +111,14 @@ FileStatus EXPORT(Tester& t, std::string_view file_name) {
       next_show_ns = now + counter_interval_ns;
     }
     if (n == 1)
-      for (const std::string& h : export_header(t.SNC, count, bi)) out << crlf_line(h);
-    out << crlf_line(export_line(decode_sno(t.results), bi));
+      for (const std::string& h : export_header(t.SNC, count, bi)) text += crlf_line(h);
+    text += crlf_line(export_line(decode_sno(t.results), bi));
+    if (text.size() >= files::copy_block && !write_out())
+      return files::dos_error(errno, files::Op::write, where.host);
   }
   if (n > 0) show(n);  // the count the export ends with
-  out.close();
-  if (!out) return FileStatus::of(err::disk_full);
-  return FileStatus::success();
+  if (!write_out()) return files::dos_error(errno, files::Op::write, where.host);
+  return files::dos_error(out.close(), files::Op::write, where.host);
 }
 
 }  // namespace kr::app

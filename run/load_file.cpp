@@ -27,8 +27,8 @@ constexpr int64_t space_margin = 256'000;
 // failure leaves no file behind.
 FileStatus write_load_file(std::string_view name, int64_t size) {
   const std::string path(name);
-  files::Fd fd = files::open_fd(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (!fd.valid()) return files::dos_error(errno, files::Op::create, path);
+  files::Fd fd;
+  if (const FileStatus opened = files::open_for_writing(fd, path); !opened.ok()) return opened;
   // Every copy block of the body begins at a whole pattern word, so one buffer serves them
   // all: the start of a body one 256-byte block longer than a copy block, all pattern.
   static_assert(files::copy_block % load_word.size() == 0);

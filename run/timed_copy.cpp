@@ -44,7 +44,8 @@ double leg_etr(const Leg& leg, int64_t size) {
 }
 
 void drop_cached_pages(const std::string& host_path) {
-  const files::Fd fd = files::open_fd(host_path, O_RDONLY);
+  // Without waiting: a FIFO in the file's place would hold the open for a writer.
+  const files::Fd fd = files::open_fd(host_path, O_RDONLY | O_NONBLOCK);
   if (!fd.valid()) return;
   // Dirty pages cannot be dropped; written back first, they can.
   ::fdatasync(fd.get());

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
@@ -19,7 +20,39 @@ bool same_inode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool null_device(const struct stat& st) {
+  return S_ISCHR(st.st_mode) && major(st.st_rdev) == 1 && minor(st.st_rdev) == 3;
+}
+
+// Only a plain file (and, to write to, the null device) is copied from or to: opening a
+// FIFO or a device could wait for ever for a peer, with no key and no signal answered.
+bool usable(const struct stat& st, bool writing) {
+  return S_ISREG(st.st_mode) || (writing && null_device(st));
+}
+
+// Opened without waiting, checked, then made to block as usual.
+FileStatus open_checked(Fd& fd, const std::string& path, int flags, bool writing) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !usable(st, writing))
+    return FileStatus::of(err::access_denied);
+  fd = open_fd(path, flags | O_NONBLOCK, 0666);
+  if (!fd.valid()) return dos_error(errno, writing ? Op::create : Op::open, path);
+  if (::fstat(fd.get(), &st) != 0) return dos_error(errno, Op::read, path);
+  if (!usable(st, writing)) {
+    fd.reset();
+    return FileStatus::of(err::access_denied);
+  }
+  const int now = ::fcntl(fd.get(), F_GETFL);
+  if (now < 0 || ::fcntl(fd.get(), F_SETFL, now & ~O_NONBLOCK) != 0)
+    return dos_error(errno, Op::read, path);
+  return FileStatus::success();
+}
+
 }  // namespace
+
+FileStatus open_for_writing(Fd& fd, const std::string& path) {
+  return open_checked(fd, path, O_WRONLY | O_CREAT | O_TRUNC, true);
+}
 
 bool is_same_file(int fd, const std::string& path) {
   struct stat open {
@@ -30,18 +63,8 @@ bool is_same_file(int fd, const std::string& path) {
 CopySource open_source(const std::string& path) {
   CopySource s;
   s.path = path;
-  s.fd = open_fd(path, O_RDONLY);
-  if (!s.fd.valid()) {
-    s.status = dos_error(errno, Op::open, path);
-    return s;
-  }
-  struct stat st {};
-  if (::fstat(s.fd.get(), &st) != 0) {
-    s.status = dos_error(errno, Op::read, path);
-  } else if (S_ISDIR(st.st_mode)) {
-    s.status = FileStatus::of(err::access_denied);
-  }
-  s.regular = S_ISREG(st.st_mode);
+  s.status = open_checked(s.fd, path, O_RDONLY, false);
+  s.regular = s.status.ok();
   return s;
 }
 
@@ -53,11 +76,8 @@ CopyTarget open_target(const CopySource& from, const std::string& path) {
     return t;
   }
   // Without O_TRUNC: a file swapped in for the source meanwhile is caught below, not cut.
-  t.fd = open_fd(path, O_WRONLY | O_CREAT, 0666);
-  if (!t.fd.valid()) {
-    t.status = dos_error(errno, Op::create, path);
-    return t;
-  }
+  t.status = open_checked(t.fd, path, O_WRONLY | O_CREAT, true);
+  if (!t.status.ok()) return t;
   struct stat in {
   }, out{};
   if (::fstat(from.fd.get(), &in) != 0 || ::fstat(t.fd.get(), &out) != 0) {

@@ -25,7 +25,8 @@ struct CopySource {
   Fd fd;
   bool regular = false;  // a plain file, not a device or a pipe
 };
-// Opens the source for reading; a directory is refused (5).
+// Opens the source for reading; anything but a plain file is refused (5), without waiting
+// on a FIFO or a device.
 CopySource open_source(const std::string& path);
 
 struct CopyTarget {
@@ -34,7 +35,8 @@ struct CopyTarget {
   Fd fd;
   bool itself = false;  // the target is the source: not opened, nothing to copy
 };
-// Opens the target (a file or a device) for writing and empties a file, unless it is the
+// Opens the target (a plain file or the null device; anything else is refused with 5,
+// without waiting on it) for writing and empties a file, unless it is the
 // source itself. That is decided before the target is opened, so that no spelling of the
 // source truncates it, and once more on the opened target against a swap meanwhile.
 CopyTarget open_target(const CopySource& from, const std::string& path);
@@ -44,6 +46,10 @@ CopyTarget open_target(const CopySource& from, const std::string& path);
 FileStatus copy_blocks(const CopySource& from, const CopyTarget& to);
 // Closes the target; an error the close reports is a write error.
 FileStatus close_target(CopyTarget& to);
+
+// A file the user named, opened to be replaced: as a copy's target, only a plain file or
+// the null device, and never waited on.
+FileStatus open_for_writing(Fd& fd, const std::string& path);
 
 // The whole plain copy: replaces `to` by the bytes of `from`; onto itself it does nothing.
 FileStatus copy_file(const std::string& from, const std::string& to);

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/system/exit_request.h"
+
 namespace kr::files {
 
 void Fd::reset() {
@@ -22,7 +24,7 @@ int Fd::close() {
 Fd open_fd(const std::string& path, int flags, mode_t mode) {
   int fd;
   do fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
-  while (fd < 0 && errno == EINTR);
+  while (fd < 0 && errno == EINTR && !exit_requested());
   return Fd(fd);
 }
 

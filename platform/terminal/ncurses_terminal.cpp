@@ -23,6 +23,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/system/exit_request.h"
 #include "platform/terminal/ansi_colour.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/keys.h"
@@ -37,6 +38,7 @@ volatile std::sig_atomic_t signal_write_fd = -1;
 
 extern "C" void note_signal(int sig) {
   int saved = errno;
+  if (sig == SIGHUP || sig == SIGTERM) note_exit_request();
   unsigned char b = static_cast<unsigned char>(sig);
   if (signal_write_fd >= 0) {
     ssize_t n = write(signal_write_fd, &b, 1);

@@ -73,7 +73,7 @@ TEST_F(DosFiles, CopyFailuresHaveDosNumbers) {
       {"C:\\src\\load.llf", "C:\\dst", err::access_denied},
       {"Q:\\load.llf", "C:\\dst\\x", err::invalid_drive},
       {"C:\\src\\load.llf", "Q:\\x", err::invalid_drive},
-      {"C:\\src\\load.llf", "D:\\full", err::disk_full},
+      {"C:\\src\\load.llf", "D:\\full", err::access_denied},  // a device is no target
   };
   for (const Case& c : cases) {
     const FileStatus s = dos.copy_file(c.from, c.to);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/dos_temp_tree.h"
+#include "tests/support/small_disk.h"
 
 namespace kr::files {
 namespace {
@@ -97,8 +98,13 @@ TEST_F(FilesCopy, FailuresHaveTheirDosNumbers) {
       {t.path("dir/src"), t.path("dir/plain/x"), err::path_not_found},
       {t.path("dir"), t.path("dir/x"), err::access_denied},        // a directory is no source
       {t.path("dir/src"), t.path("dir/sub"), err::access_denied},  // nor a target
-      {t.path("dir/src"), "/dev/full", err::disk_full},
+      // Only plain files are copied, so nothing waits on a pipe or a device for a peer.
+      {t.path("dir/src"), "/dev/full", err::access_denied},
+      {"/dev/zero", t.path("dir/x"), err::access_denied},
+      {t.path("dir/fifo"), t.path("dir/x"), err::access_denied},
+      {t.path("dir/src"), t.path("dir/fifo"), err::access_denied},
   };
+  ASSERT_EQ(::mkfifo(t.path("dir/fifo").c_str(), 0600), 0);
   for (const Case& c : cases) {
     const FileStatus s = copy_file(c.from, c.to);
     EXPECT_EQ(s.code, c.code) << c.from << " -> " << c.to;
@@ -123,9 +129,9 @@ TEST_F(FilesCopy, TheLoopLeavesTheTargetOpenForItsCaller) {
   EXPECT_FALSE(to.fd.valid());
   EXPECT_TRUE(t.read("dir/to") == bytes);
 
-  // The null device is a target too, and a device is a source that is not a plain file.
+  // The null device is a target too, but no source: only plain files are read.
   const CopySource null = open_source("/dev/null");
-  ASSERT_TRUE(null.status.ok());
+  EXPECT_EQ(null.status.code, err::access_denied);
   EXPECT_FALSE(null.regular);
   CopyTarget nowhere = open_target(from, "/dev/null");
   ASSERT_TRUE(nowhere.status.ok());
@@ -142,12 +148,16 @@ TEST_F(FilesCopy, AnErrorOfTheCloseIsAWriteError) {
   const FileStatus s = close_target(to);
   EXPECT_EQ(s.code, err::access_denied);  // EBADF, the handle DOS would refuse
   EXPECT_EQ(s.text, "Access Denied");
+}
 
-  // Writing to a full device fails at the write, whole or not.
-  CopyTarget full = open_target(from, "/dev/full");
-  ASSERT_TRUE(full.status.ok());
-  ASSERT_EQ(::lseek(from.fd.get(), 0, SEEK_SET), 0);
-  EXPECT_EQ(copy_blocks(from, full).code, err::disk_full);
+// A disk that fills during the copy: the write that finds no room is a full disk.
+TEST_F(FilesCopy, AFullDiskIsDiskFull) {
+  test::SmallDisk disk(t.dir("small"), "64k");
+  if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
+  t.file("dir/big", pattern(4 * copy_block));
+  const FileStatus s = copy_file(t.path("dir/big"), t.path("small/big"));
+  EXPECT_EQ(s.code, err::disk_full);
+  EXPECT_EQ(s.text, "Disk Full");
 }
 
 }  // namespace

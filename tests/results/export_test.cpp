@@ -1,5 +1,6 @@
 #include "results/export.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -215,6 +216,18 @@ TEST_F(ExportFile, AnEmptyResultsFileGivesAnEmptyFile) {
   ASSERT_TRUE(EXPORT(t(), "C:\\work\\EMPTY.PRN").ok());
   EXPECT_TRUE(exists("work/EMPTY.PRN"));
   EXPECT_EQ(read("work/EMPTY.PRN"), "");
+}
+
+// A name that is a pipe (or a device) is refused at once: writing to it would wait for a
+// reader that never comes. A file already there is replaced whole.
+TEST_F(ExportFile, APipeOrADeviceIsRefusedAndAFileReplaced) {
+  ASSERT_EQ(::mkfifo(path("work/PIPE.PRN").c_str(), 0600), 0);
+  EXPECT_EQ(EXPORT(t(), "C:\\work\\PIPE.PRN").code, err::access_denied);
+  std::filesystem::create_symlink("/dev/full", path("work/FULL.PRN"));
+  EXPECT_EQ(EXPORT(t(), "C:\\work\\FULL.PRN").code, err::access_denied);
+  write("work/OLD.PRN", std::string(100'000, 'x'));
+  ASSERT_TRUE(EXPORT(t(), "C:\\work\\OLD.PRN").ok());
+  EXPECT_EQ(read("work/OLD.PRN"), "");  // an empty results file exports nothing
 }
 
 TEST_F(ExportFile, AveragesLeaveFailedLegsOut) {

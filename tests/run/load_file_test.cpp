@@ -10,6 +10,7 @@
 #include "core/updconfig.h"
 #include "platform/terminal/keys.h"
 #include "shell/main_screen.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {
@@ -119,27 +120,34 @@ TEST_F(CreateFile, TooLittleSpaceCreatesNothingButTheOldFileIsGone) {
   EXPECT_EQ(read("work/}@other.llf"), expected_load(256));
 }
 
-// The two ways writing can fail, both real for any user: the name is taken by a
-// directory (the file cannot be created), or the disk fills up while writing (the name
-// leads to /dev/full).
+// The ways writing can fail, all real for any user: the name is taken by a directory or a
+// device (the file cannot be created), or the disk fills up while writing (a file-size
+// limit stands in for it).
 TEST_F(CreateFile, AFailedWriteShowsTheStopBoxAndLeavesNoFileAndNoRecord) {
   struct {
     const char* name;
     std::function<void(const std::string&)> occupy;
     const char* message;
     bool name_stays;
+    bool fills = false;
   } cases[] = {
       {"}@1kb.llf", [](const std::string& p) { std::filesystem::create_directory(p); },
        "'Access Denied'", true},
+      // A device in the name's place is refused, and left where it is.
       {"}@2kb.llf", [](const std::string& p) { std::filesystem::create_symlink("/dev/full", p); },
-       "'Disk Full'", false},
+       "'Access Denied'", true},
+      // The disk fills while writing: the part written goes.
+      {"}@3kb.llf", [](const std::string&) {}, "'Disk Full'", false, true},
   };
   for (const auto& c : cases) {
     const std::string rel = std::string("work/") + c.name;
     c.occupy(path(rel));
     std::string box;
     term.then([&] { box = screen().text(12, 17, 47); }).keys({key::Enter});
+    std::optional<test::FileSizeLimit> full;
+    if (c.fills) full.emplace(100'000);
     CREATEFILE(t(), 2048000, c.name);
+    full.reset();
     EXPECT_EQ(clip(left_justify(box)), c.message) << c.name;
     EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(path(rel))), c.name_stays)
         << c.name;

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -216,6 +217,32 @@ TEST_F(RunFailure, AResultsFileThatCannotBeReCreatedRunsNothing) {
   EXPECT_TRUE(files_in("from").empty());
   EXPECT_FALSE(exits.has("run"));
   EXPECT_TRUE(term.script_done());
+}
+
+// A FIFO where a leg's target or source should be: refused at once as an access error, never
+// waited on (opening a FIFO for writing waits for a reader that never comes).
+TEST_F(RunFailure, APipeInPlaceOfATargetIsRefusedNotWaitedOn) {
+  for (const char* pipe : {"to/}@1kb.llf", "to/}@1kb.llf.src"}) {
+    configure({.direct = 0, .iterations = 1});
+    copier->real = true;
+    if (std::string(pipe).ends_with(".src")) {
+      // The load file itself a pipe at the From location.
+      std::filesystem::remove(path("from/}@1kb.llf"));
+      ASSERT_EQ(::mkfifo(path("from/}@1kb.llf").c_str(), 0600), 0);
+    } else {
+      ASSERT_EQ(::mkfifo(path(pipe).c_str(), 0600), 0);
+    }
+    box.clear();
+    confirm_boxes(1);
+    end_key();
+    DO_IT(t());
+    EXPECT_EQ(box, "'Access Error - Check ARLs'") << pipe;
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].W_KBSEC, 0) << pipe;
+    EXPECT_TRUE(term.script_done()) << pipe;
+    std::filesystem::remove(path("to/}@1kb.llf"));
+    std::filesystem::remove(path("from/}@1kb.llf"));
+  }
 }
 
 // Fills a file system with one file, to its last byte.
