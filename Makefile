@@ -1,10 +1,13 @@
-# Korvalen: `make` builds, `make run` starts the tester, `make test` runs every test.
+# Korvalen: `make` builds, `make run` starts the tester, `make test` runs every test,
+# `make check` adds the clang build, the format check and a bounded fuzz run.
 BUILD      ?= build
 TEST_BUILD ?= build-test
+CLANG_BUILD ?= build-clang
+FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SCRATCH    ?= $(CURDIR)/scratch
 
-.PHONY: all run test deps bench format clean
+.PHONY: all run test deps bench format clean check check-deps check-format check-clang check-fuzz
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_TESTS=OFF >/dev/null
@@ -21,11 +24,30 @@ test: deps
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+check: check-format check-clang check-fuzz
+
+check-deps:
+	@scripts/install-deps.sh --ci
+
+check-format: check-deps
+	@scripts/format.sh --check
+
+# clang with warnings as errors, the fuzz targets included; the unit tests run too, as
+# they take seconds.
+check-clang: check-deps
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug \
+	  -DKR_WERROR=ON -DKR_FUZZ=ON >/dev/null
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	$(CLANG_BUILD)/tests/kr_tests --gtest_brief=1
+
+check-fuzz: check-clang
+	@scripts/fuzz.sh $(CLANG_BUILD) $(FUZZ_SECONDS)
+
 bench: all
 	@scripts/bench.sh $(BUILD)
 
 format:
-	find platform core shell config run results loadgen setup programs tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@scripts/format.sh
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD)

@@ -3,7 +3,11 @@
 # the locale sources ("locales") that the number tests compile a comma-decimal locale
 # from; and, for the network-share test (root only), openssh-server and sshfs. The locale
 # and share tests skip with their reason when those cannot be had; the others are required.
+# With --ci, also what `make check` needs: clang 14 with libFuzzer, and clang-format 14.
 set -euo pipefail
+ci=0
+[ "${1:-}" = --ci ] && ci=1
+export DEBIAN_FRONTEND=noninteractive
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO="sudo"
 updated=0
@@ -39,6 +43,20 @@ if [ "$(id -u)" = 0 ]; then
     echo "Installing for the network-share test: ${share[*]}"
     install "${share[@]}" >/tmp/korvalen-share-deps.log 2>&1 ||
       echo "Could not install ${share[*]}; the share test will say so and skip." >&2
+  fi
+fi
+if [ "$ci" = 1 ]; then
+  installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
+  checks=()
+  command -v clang++-14 >/dev/null || checks+=(clang-14)
+  installed libclang-rt-14-dev || checks+=(libclang-rt-14-dev)
+  command -v clang-format-14 >/dev/null || checks+=(clang-format-14)
+  if [ ${#checks[@]} -gt 0 ]; then
+    echo "Installing for make check: ${checks[*]}"
+    if ! install "${checks[@]}" >/tmp/korvalen-check-deps.log 2>&1; then
+      echo "Could not install ${checks[*]} (see /tmp/korvalen-check-deps.log)." >&2
+      exit 1
+    fi
   fi
 fi
 exit 0

@@ -20,6 +20,12 @@ namespace {
 // DOS paths are at most 255 characters; a longer one is refused rather than cut.
 constexpr size_t max_dos_path = 255;
 
+// A DOS path ends at its first NUL, as DOS reads it. The host would cut a longer one there
+// anyway, but only after the checks: "..\0x" passed as a name and led above the root.
+std::string_view until_nul(std::string_view dos_path) {
+  return dos_path.substr(0, dos_path.find('\0'));
+}
+
 bool is_separator(char c) {
   return c == '\\' || c == '/';
 }
@@ -56,6 +62,7 @@ FileStatus path_failure(int error, const std::string& dir) {
 }  // namespace
 
 bool Dos::is_null_device(std::string_view dos_path) {
+  dos_path = until_nul(dos_path);
   if (dos_path.ends_with(':')) dos_path.remove_suffix(1);
   const size_t cut = dos_path.find_last_of("\\/:");
   const std::string_view name = cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1);
@@ -81,6 +88,7 @@ namespace dos_detail {
 
 Location locate(const Dos& dos, std::string_view dos_path) {
   Location loc;
+  dos_path = until_nul(dos_path);
   if (dos_path.size() > max_dos_path) {
     loc.status = FileStatus::of(err::path_too_long);
     return loc;

@@ -153,12 +153,12 @@ FileStatus RecordFile::Impl::write_held() {
   return write_keys();
 }
 
-FileStatus RecordFile::Impl::append(const std::vector<uint8_t>& rec, const std::string& memo) {
+FileStatus RecordFile::Impl::append(const std::vector<uint8_t>& rec, const std::string& text) {
   if (s.read_only) return FileStatus::of(err::access_denied);
   if (s.total() >= std::numeric_limits<int32_t>::max()) return FileStatus::of(err::disk_full);
   std::vector<uint8_t> r = fit_record(rec);
   s.held.insert(s.held.end(), r.begin(), r.end());
-  s.held_memos += fit_memo(memo);
+  s.held_memos += fit_memo(text);
   ++s.held_count;
   if (has_key())
     s.key_dirty_from =
@@ -177,9 +177,9 @@ FileStatus RecordFile::Impl::append(const std::vector<uint8_t>& rec, const std::
 }
 
 FileStatus RecordFile::Impl::rewrite(int64_t recno, const std::vector<uint8_t>& rec,
-                                     const std::string& memo) {
+                                     const std::string& text) {
   std::vector<uint8_t> r = fit_record(rec);
-  std::string m = fit_memo(memo);
+  std::string m = fit_memo(text);
   const size_t len = fmt.record_length, mlen = fmt.memo_length;
   if (recno > s.disk_count) {
     size_t i = static_cast<size_t>(recno - s.disk_count - 1);

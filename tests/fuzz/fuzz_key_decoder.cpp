@@ -2,11 +2,13 @@
 // give only key codes the system has, and hold nothing back once its delay has passed.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/keys.h"
+#include "tests/fuzz/fuzz_targets.h"
+
+namespace kr::fuzz {
 
 namespace {
 
@@ -22,15 +24,15 @@ bool valid_key(int k) {
 
 void drain(kr::KeyDecoder& d) {
   while (auto k = d.next())
-    if (!valid_key(*k)) std::abort();
+    require(valid_key(*k), "the decoder gives only key codes the system has");
 }
 
 }  // namespace
 
 // The first byte chooses the mode; then each chunk is a length byte (low 4 bits), a pause
 // byte (tens of milliseconds in the high 4 bits of the same byte) and the bytes themselves.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
+void key_decoder(const uint8_t* data, size_t size, const std::string&) {
+  if (size == 0) return;
   kr::KeyDecoder d(25, (data[0] & 1) != 0);
   if (data[0] & 2) d.define("\x1b[5^", kr::key::CtrlPgUp);
   int64_t now = 0;
@@ -46,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   d.tick(now + 1000);
   drain(d);
-  if (d.deadline()) std::abort();
-  return 0;
+  require(!d.deadline(), "nothing is held back once the delay has passed");
 }
+
+}  // namespace kr::fuzz

@@ -63,6 +63,9 @@ TEST_F(DosPaths, ResolveDosPathsOntoTheHost) {
       {"Q:\\x", E, err::invalid_drive, ""},
       {"q:", D, err::invalid_drive, ""},
       {"C:\\" + std::string(253, 'a'), W, err::path_too_long, ""},
+      // A NUL ends the path: what follows it names nothing, and ".." stays at the root.
+      {std::string("C:\\..\0x", 7), D, 0, "c"},
+      {std::string("C:\\Bench\\Run1.KRD\0\\x", 20), E, 0, "c/Bench/Run1.KRD"},
   };
   for (const Case& c : cases) {
     const Resolved r = dos.resolve(c.path, c.use);
