@@ -1,14 +1,17 @@
 #include "run/do_it.h"
-#include "run/timed_copy.h"
 
+#include <memory>
 #include <string>
 
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "platform/system/detached_work.h"
+#include "platform/system/exit_request.h"
 #include "run/run_box.h"
 #include "run/schedule.h"
 #include "run/targets.h"
 #include "run/threshold.h"
+#include "run/timed_copy.h"
 
 namespace kr::app {
 
@@ -29,12 +32,23 @@ struct Run {
   int32_t sample = 0;
   bool key_noted = false;  // a key pressed before a stop box, still to be asked about
 
+  // The copy runs where it can be left behind: asked to end while it hangs (a share that
+  // stopped answering), the program takes the orderly exit instead of waiting for ever.
+  Leg take_leg(std::string_view from, std::string_view to) {
+    auto leg = std::make_shared<Leg>();
+    const bool done = run_detached(
+        [leg, &c = copier, f = std::string(from), d = std::string(to)] { *leg = c.copy(f, d); },
+        [] { return exit_requested(); });
+    if (!done) t.p.exits().quit(1);
+    return *leg;
+  }
+
   // One timed copy, shown in the run box once the copy is over.
   LegFigures leg(std::string_view marker, std::string_view from, std::string_view to) {
     // The box and the prompt are on the terminal while the copy runs, which may be long;
     // sent now, they stay outside the timed copy.
     t.p.con.refresh();
-    Leg leg = copier.copy(from, to);
+    Leg leg = take_leg(from, to);
     LegFigures f{leg.start, leg.finish, leg_seconds(leg), leg_etr(leg, t.SNC.FS_SIZE),
                  !leg.status.ok()};
     if (f.failed) {

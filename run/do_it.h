@@ -22,7 +22,8 @@ int EXIT_DO_IT(Tester& t);
 [[noreturn]] void SHORT_STOP(Tester& t);
 
 // Deletes the load file at the From location and the copies the run made at the To
-// location. Missing files are not errors.
+// location. Missing files are not errors; a location that does not answer is left after a
+// few seconds.
 void CLEAN_NET(Tester& t);
 
 }  // namespace kr::app

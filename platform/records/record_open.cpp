@@ -165,11 +165,11 @@ FileStatus RecordFile::Impl::open_files() {
   if (has_memo()) {
     // A memo file that is there but cannot be opened is not damaged: rebuilding it would
     // lose the memos of a file that is intact.
-    FileStatus memo = check_memo_file();
-    if (!memo.ok()) {
+    FileStatus memo_status = check_memo_file();
+    if (!memo_status.ok()) {
       s = State{};
       failed_path = memo_path;
-      return memo;
+      return memo_status;
     }
     if (s.memo_state == Memo::damaged && result.ok())
       result = FileStatus{err::rebuild_keys, bad_memo_file};

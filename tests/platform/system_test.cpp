@@ -6,16 +6,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/system/detached_work.h"
 #include "platform/system/exit_list.h"
 #include "platform/terminal/scripted_terminal.h"
 #include "tests/support/dos_temp_tree.h"
@@ -177,6 +183,37 @@ TEST(ExitGuard, RunsOnceByRunByTheExitOrByLeavingTheScope) {
     exits.run_all();
     EXPECT_EQ(runs, 1) << static_cast<int>(way);
   }
+}
+
+// Work that does not come back is left behind once the waiting stops, and finishes by itself.
+TEST(DetachedWork, WaitsForWorkThatEndsAndLeavesWorkThatHangs) {
+  std::atomic<int> done{0};
+  EXPECT_TRUE(run_detached([&] { done = 1; }, [] { return true; }));  // done before any look
+  EXPECT_EQ(done, 1);
+
+  auto release = std::make_shared<std::promise<void>>();
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  std::shared_future<void> go = release->get_future().share();
+  int looks = 0;
+  EXPECT_FALSE(run_detached(
+      [go, finished] {
+        go.wait();
+        *finished = true;
+      },
+      [&] { return ++looks == 3; }));
+  EXPECT_EQ(looks, 3);
+  EXPECT_FALSE(*finished);
+  release->set_value();
+  for (int i = 0; i < 1000 && !*finished; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(*finished);
+
+  auto hold = std::make_shared<std::promise<void>>();
+  std::shared_future<void> never = hold->get_future().share();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(run_within([never] { never.wait(); }, std::chrono::milliseconds(120)));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
+  hold->set_value();
 }
 
 }  // namespace

@@ -4,9 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "core/updconfig.h"
+#include "platform/system/exit_request.h"
 #include "results/save_check.h"
 #include "run/do_it.h"
 #include "tests/support/run_fixture.h"
@@ -243,6 +249,43 @@ TEST_F(RunFailure, APipeInPlaceOfATargetIsRefusedNotWaitedOn) {
     std::filesystem::remove(path("to/}@1kb.llf"));
     std::filesystem::remove(path("from/}@1kb.llf"));
   }
+}
+
+// A leg's copy that hangs (a share that stopped answering) while the program is asked to end:
+// the program does not wait for it. The orderly exit writes and counts the records and
+// removes the copies, and the copy is left to come back by itself.
+TEST_F(RunFailure, AskedToEndDuringACopyThatHangsTheProgramEndsTheOrderlyWay) {
+  // The first leg is quick; the second hangs until released, and says when it is back.
+  struct HangingCopier final : app::Copier {
+    std::shared_future<void> back;
+    std::shared_ptr<std::atomic<bool>> returned = std::make_shared<std::atomic<bool>>(false);
+    int legs = 0;
+    app::Leg copy(std::string_view, std::string_view) override {
+      app::Leg leg;
+      leg.duration_ns = 1'000'000'000;
+      if (++legs == 2) {
+        set_exit_requested_for_test(true);  // SIGTERM, as the terminal's handler notes it
+        back.wait();
+        *returned = true;
+      }
+      return leg;
+    }
+  };
+  configure({.iterations = 3});
+  std::promise<void> release;
+  HangingCopier hanging;
+  hanging.back = release.get_future().share();
+  t().copier = &hanging;
+  EXPECT_THROW(DO_IT(t()), test::ProgramEnded);
+  set_exit_requested_for_test(false);
+  EXPECT_FALSE(*hanging.returned);
+  EXPECT_EQ(records().size(), 1u);  // the sample taken before the copy that hangs
+  EXPECT_EQ(stored_config().ACT_ITERS, 1);
+  EXPECT_TRUE(files_in("from").empty());
+  release.set_value();
+  for (int i = 0; i < 5000 && !*hanging.returned; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(*hanging.returned);
 }
 
 // Fills a file system with one file, to its last byte.
