@@ -11,22 +11,10 @@
 
 #include "platform/dos/dos.h"
 #include "tests/support/dos_temp_tree.h"
+#include "tests/support/file_times.h"
 
 namespace kr {
 namespace {
-
-void set_mtime(const std::string& path, int y, int mo, int d, int h, int mi, int s) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  tm.tm_isdst = -1;
-  const timeval tv[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-  ASSERT_EQ(::utimes(path.c_str(), tv), 0);
-}
 
 // The directory's own order, without "." and "..".
 std::vector<std::string> readdir_order(const std::string& dir) {
@@ -92,8 +80,8 @@ TEST_F(DosSearch, MatchesTheWildcardIgnoringCase) {
 }
 
 TEST_F(DosSearch, GivesAttributesSizeDateAndTime) {
-  set_mtime(t.path("c/s/A.KRD"), 1995, 6, 15, 13, 5, 44);
-  set_mtime(t.path("c/s/b.txt"), 1975, 1, 2, 3, 4, 5);
+  ASSERT_TRUE(test::set_mtime(t.path("c/s/A.KRD"), 1995, 6, 15, 13, 5, 44));
+  ASSERT_TRUE(test::set_mtime(t.path("c/s/b.txt"), 1975, 1, 2, 3, 4, 5));
   struct Want {
     uint8_t attr;
     uint64_t size;

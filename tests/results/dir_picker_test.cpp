@@ -1,7 +1,5 @@
 #include "results/dir_picker.h"
 
-#include <utime.h>
-
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -9,6 +7,7 @@
 
 #include "platform/terminal/keys.h"
 #include "shell/main_screen.h"
+#include "tests/support/file_times.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {
@@ -124,16 +123,7 @@ class Picker : public test::TesterTest {
   }
   void file(const std::string& rel, size_t size, int y, int mo, int d, int h, int mi) {
     write(rel, std::string(size, 'x'));
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_isdst = -1;
-    const std::time_t when = std::mktime(&tm);
-    const utimbuf times{when, when};
-    ASSERT_EQ(::utime(path(rel).c_str(), &times), 0);
+    ASSERT_TRUE(test::set_mtime(path(rel), y, mo, d, h, mi));
   }
   // List row r (1 to 10) on the screen s: name, extension and size or type.
   static std::string name_at(const Screen& s, int r) { return s.text(10 + r, 16, 9); }
