@@ -7,6 +7,7 @@ SCRATCH    ?= $(CURDIR)/scratch
 .PHONY: all run test deps bench format clean
 
 all:
+	@scripts/install-deps.sh --build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_TESTS=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 

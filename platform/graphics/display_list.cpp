@@ -87,8 +87,11 @@ bool DisplayList::add_point(int y, const Box& clip) {
                          [](const Op& op) { return std::holds_alternative<TimeGraph>(op); });
   if (it == ops_.end()) return false;
   TimeGraph g = std::move(std::get<TimeGraph>(*it));
-  ops_.erase(it);
   const Box before = g.box();
+  // Moved on top, the graph shows again where a later clear hid it.
+  for (auto later = it + 1; later != ops_.end(); ++later)
+    if (const auto* c = std::get_if<Clear>(&*later)) damage_ = damage_ | (c->area & before);
+  ops_.erase(it);
   g.clip = clip;
   g.ys.push_back(y);
   const bool scrolled = g.ys.size() > static_cast<size_t>(g.count);
