@@ -8,7 +8,8 @@ namespace {
 
 Box points_box(const std::vector<Point>& pts) {
   Box b;
-  for (const Point& p : pts) b = b | Box{double(p.x), double(p.y), p.x + 1.0, p.y + 1.0};
+  // A line's pixels stand on its points and one unit below and left of them.
+  for (const Point& p : pts) b = b | Box{p.x - 1.0, p.y - 1.0, p.x + 1.0, p.y + 1.0};
   return b;
 }
 
@@ -98,11 +99,9 @@ bool DisplayList::add_point(int y, const Box& clip) {
   if (scrolled) g.ys.pop_front();
   const size_t n = g.ys.size();
   // Filling, only the newest segment changes; scrolling, every point moves.
-  Box changed = Box{double(g.x_of(n - 1)), double(y), g.x_of(n - 1) + 1.0, y + 1.0} & clip;
-  if (n >= 2 && g.ys[n - 2])
-    changed = changed | (Box{double(g.x_of(n - 2)), double(std::min(y, *g.ys[n - 2])),
-                             g.x_of(n - 1) + 1.0, std::max(y, *g.ys[n - 2]) + 1.0} &
-                         clip);
+  std::vector<Point> newest{{g.x_of(n - 1), y}};
+  if (n >= 2 && g.ys[n - 2]) newest.push_back({g.x_of(n - 2), *g.ys[n - 2]});
+  const Box changed = points_box(newest) & clip;
   damage_ = damage_ | (scrolled ? before | g.box() : changed);
   ops_.push_back(std::move(g));
   return true;

@@ -10,9 +10,10 @@ namespace kr::gk {
 constexpr int kit_width = 1350, kit_height = 1000;
 constexpr double char_width = kit_width / 80.0;  // 16.875
 constexpr int char_height = 30;
-// A clear takes what lies within it to within one unit: the points on the edges of the plot
-// stand one unit outside the rectangle the procedures clear, the frame around it two.
-constexpr double line_slack = 1;
+// A clear takes what lies within it to within two units: a line is two units wide, on and
+// below-left of its points, and the points on the edges of the plot stand one unit outside
+// the rectangle the procedures clear; the frame around it stands further out and stays.
+constexpr double line_slack = 2;
 
 // A box in kit units: [x0, x1) x [y0, y1). Empty when x1 <= x0 or y1 <= y0.
 struct Box {

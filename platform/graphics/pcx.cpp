@@ -35,12 +35,12 @@ void encode_line(std::string& out, const std::string& line) {
 }  // namespace
 
 std::string encode_pcx(const Raster& r) {
-  const int bytes_per_line = ((r.width + 7) / 8 + 1) & ~1;
+  const int bytes_per_line = (r.width + 1) & ~1;
   std::string out;
   out += '\x0A';  // ZSoft
   out += '\x05';  // version 5
   out += '\x01';  // run-length encoded
-  out += '\x01';  // one bit a pixel in a plane
+  out += '\x08';  // eight bits a pixel
   put16(out, 0);
   put16(out, 0);
   put16(out, r.width - 1);
@@ -49,21 +49,25 @@ std::string encode_pcx(const Raster& r) {
   put16(out, 100);
   for (const Rgb& c : r.palette) out += {char(c.r), char(c.g), char(c.b)};
   out += '\0';
-  out += '\x04';  // four planes
+  out += '\x01';  // one plane
   put16(out, bytes_per_line);
   put16(out, 1);  // a colour palette
   put16(out, r.width);
   put16(out, r.height);
   out.resize(128, '\0');
-  std::string plane(size_t(bytes_per_line), '\0');
-  for (int y = 0; y < r.height; ++y)
-    for (int bit = 0; bit < 4; ++bit) {
-      std::fill(plane.begin(), plane.end(), '\0');
-      for (int x = 0; x < r.width; ++x)
-        if ((r.at(x, y) >> bit) & 1) plane[size_t(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
-      encode_line(out, plane);
-    }
-  return out;
+  std::string line(size_t(bytes_per_line), '\0');
+  for (int y = 0; y < r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) line[size_t(x)] = static_cast<char>(r.at(x, y) & 15);
+    encode_line(out, line);
+  }
+  out += '\x0C';  // the 256-colour palette follows
+  std::string palette(768, '\0');
+  for (size_t i = 0; i < r.palette.size(); ++i) {
+    palette[3 * i] = char(r.palette[i].r);
+    palette[3 * i + 1] = char(r.palette[i].g);
+    palette[3 * i + 2] = char(r.palette[i].b);
+  }
+  return out + palette;
 }
 
 Raster crop(const Raster& r, int x, int y, int w, int h) {
