@@ -29,6 +29,8 @@ class Painter {
         grid_.at(r, c) = Cell{U' ', blank_attr};
         grid_.dots[size_t(r * grid_.cols + c)] = 0;
       }
+    for (size_t i = 0; i < ops_.size(); ++i)
+      if (std::holds_alternative<Clear>(ops_[i])) clears_.push_back(i);
     place_texts();
     for (index_ = 0; index_ < ops_.size(); ++index_)
       std::visit([this](const auto& o) { draw(o); }, ops_[index_]);
@@ -37,8 +39,9 @@ class Painter {
  private:
   // Whether a later clear hides the point drawn by the current operation.
   bool hidden(double x, double y, size_t from) const {
-    for (size_t j = from + 1; j < ops_.size(); ++j)
-      if (const auto* c = std::get_if<Clear>(&ops_[j]); c && c->area.contains(x, y)) return true;
+    for (auto it = std::upper_bound(clears_.begin(), clears_.end(), from); it != clears_.end();
+         ++it)
+      if (std::get<Clear>(ops_[*it]).area.contains(x, y)) return true;
     return false;
   }
   bool shows(const Text& t, size_t i, size_t op) const {
@@ -127,6 +130,7 @@ class Painter {
   CellLayout lay_;
   CellRect area_;
   std::vector<Placed> placed_;
+  std::vector<size_t> clears_;  // where the clears stand in the list
   size_t index_ = 0;
 };
 
