@@ -183,6 +183,33 @@ TEST(DisplayList, StaysTheSameSizeThroughALongRun) {
   EXPECT_LT(sizes.front(), 100u);
 }
 
+// Paging through a graph: every page clears the plot, draws the labels, the frame, the
+// series and its statistics again; the list keeps one of each.
+TEST(DisplayList, PagesOfAGraphDoNotPileUp) {
+  Kit kit = graph_kit();
+  XYAXES(kit, 99, 225, 1152, 755, 2, 0, 88, 15);
+  CLIPWIN(kit, 0, 0, 1348, 975);
+  std::vector<size_t> sizes;
+  for (int page = 1; page <= 40; ++page) {
+    DATARESET(kit);
+    for (int i = 0; i < 230; ++i) DATASTORE(kit, (i * page) % 700 * 5, 0, 0, 0);
+    CLRWIN(kit, 101, 226, 1249, 975);
+    LABELY(kit, 20, 223, 49, 3, 1, 0, 15, test::left_labels_2);
+    DATAPC(kit, page % 2 ? 25 : 50);
+    CLIPWIN(kit, 0, 0, 1349, 975);
+    XYAXES(kit, 99, 225, 1152, 755, 2, 0, 88, 15);
+    CLRLINE(kit, 60, 181, 80);
+    SAYSTRING(kit, 675, 181, 17, 8, 11, std::to_string(page * 115));
+    XYGRAPH(kit, 100, 225, 5, 0, 14);
+    STATS(kit, 1150, 1, 0, 10);
+    sizes.push_back(kit.list.ops().size());
+  }
+  EXPECT_EQ(sizes.back(), sizes[5]);
+  EXPECT_EQ(std::count_if(kit.list.ops().begin(), kit.list.ops().end(),
+                          [](const Op& op) { return std::holds_alternative<Polyline>(op); }),
+            1);
+}
+
 TEST(DisplayList, TraceListsTheCallsWithTheirArguments) {
   Kit kit;
   std::vector<std::string> calls;
