@@ -10,6 +10,7 @@ SCRATCH    ?= $(CURDIR)/scratch
 .PHONY: all run test deps bench format clean check check-deps check-format check-clang check-fuzz
 
 all:
+	@scripts/install-deps.sh --build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_TESTS=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 

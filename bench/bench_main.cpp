@@ -1,9 +1,10 @@
 // kr_bench: the timed copy against dd on the same files and file system, the CPU time of
-// a wait between samples, the export and the browser on a full results file, the spread of repeated
-// measurements, and, where the network share rig can be built (root, FUSE), the rates over links of
-// 40 and 160 Mbit/s.
+// a wait between samples, the graph screen's drawing, the export and the browser on a full results
+// file, the spread of repeated measurements, and, where the network share rig can be built (root,
+// FUSE), the rates over links of 40 and 160 Mbit/s.
 //
 // usage: kr_bench [--dir DIR] [--rounds N]     DIR: a directory on the local disk to time
+//        kr_bench --graph                       the graph screen's row alone
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <string_view>
 
 #include "bench/copy_rounds.h"
+#include "bench/graph_draw.h"
 #include "bench/idle_wait.h"
 #include "bench/results_screens.h"
 #include "platform/clock/clock.h"
@@ -175,6 +177,16 @@ void idle_wait() {
       w.wall_s, w.user_s + w.sys_s, w.user_s, w.sys_s);
 }
 
+void graph_draw() {
+  const GraphDrawCost g = measure_graph_draw();
+  std::printf(
+      "graph screen, 80 x 25 cells, one sample (CPU): %.3f ms while the graph fills, %.3f ms "
+      "once it scrolls, %.3f ms at the end of 32,767 (goal under 1 ms); the list of %lu "
+      "operations replayed: cells %.3f ms, raster %.1f ms, sixel of 800 x 500 %.1f ms\n",
+      g.first_sample_ms, g.scrolling_sample_ms, g.last_sample_ms, g.list_size, g.cells_replay_ms,
+      g.pixels_replay_ms, g.sixel_ms);
+}
+
 bool results_screens(const Options& o) {
   const ScreenTimes s = time_results_screens(std::filesystem::absolute(o.dir).string(), 5);
   if (!s.failure.empty()) {
@@ -202,6 +214,10 @@ Options parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace kr::bench;
+  if (argc == 2 && std::strcmp(argv[1], "--graph") == 0) {
+    graph_draw();
+    return 0;
+  }
   const Options o = parse(argc, argv);
   std::printf(
       "Korvalen benchmark: the timed copy against dd bs=30000 conv=fdatasync "
@@ -210,6 +226,8 @@ int main(int argc, char** argv) {
   std::printf("\n");
   std::fflush(stdout);
   idle_wait();
+  std::printf("\n");
+  graph_draw();
   std::printf("\n");
   std::fflush(stdout);
   ok = results_screens(o) && ok;

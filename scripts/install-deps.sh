@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the tests need when it is missing: libvterm (and pkg-config) from Debian;
+# Installs what the build and the tests need when it is missing.
+#   --build   only what the build needs (`make` runs this): the console fonts of
+#             console-setup-linux, which the build converts into the graphics kit's fonts.
+# Without it (`make test`) also: libvterm (and pkg-config) from Debian; Pillow (python3-pil)
+# that reads back the pictures the graphics kit writes;
 # the locale sources ("locales") that the number tests compile a comma-decimal locale
 # from; and, for the network-share test (root only), openssh-server and sshfs. The locale
 # and share tests skip with their reason when those cannot be had; the others are required.
@@ -16,7 +20,21 @@ install() {
   $SUDO apt-get install -y -qq --no-install-recommends "$@"
 }
 
+build=()
+[ -f /usr/share/consolefonts/Uni2-Terminus24x12.psf.gz ] &&
+  [ -f /usr/share/consolefonts/Uni2-TerminusBold28x14.psf.gz ] || build+=(console-setup-linux)
+if [ ${#build[@]} -gt 0 ]; then
+  echo "Installing for the build: ${build[*]}"
+  if ! install "${build[@]}" >/tmp/korvalen-build-deps.log 2>&1; then
+    echo "Could not install ${build[*]} (see /tmp/korvalen-build-deps.log)." >&2
+    echo "Install it with your package manager, then run 'make' again." >&2
+    exit 1
+  fi
+fi
+[ "${1:-}" = --build ] && exit 0
+
 need=()
+/usr/bin/python3 -c 'import PIL' 2>/dev/null || need+=(python3-pil)
 pkg-config --exists vterm 2>/dev/null || need+=(libvterm-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
