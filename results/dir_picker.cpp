@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "config/disk_functions.h"
+#include "platform/dos/host_names.h"
 #include "platform/form/form.h"
 #include "platform/text/number_format.h"
 
@@ -31,6 +32,12 @@ void error_window(Tester& t, std::string_view text) {
   t.p.con.beep();
   w.text(2, 2, centred(std::string(text) + " - Press any key", 52));
   t.p.con.get_key();
+}
+
+// A name shown with the mark for characters the code page lacks names no file: choosing it
+// would only fail, or worse, reach another file.
+bool choosable(const ListEntry& e) {
+  return names_a_file(e.name) && names_a_file(e.extension);
 }
 
 std::string joined(const std::string& dir, std::string_view name) {
@@ -227,6 +234,10 @@ void GETDIRECT(Tester& t, std::string& name) {
       continue;
     }
     const ListEntry& e = list[static_cast<size_t>(s.top + s.cursor_row - 2)];
+    if (!choosable(e)) {
+      t.p.con.beep();
+      continue;
+    }
     if (e.type.empty()) {
       name = joined(t.p.dos.current(), e.name + "." + e.extension);
       return;

@@ -6,6 +6,7 @@
 #include "core/updconfig.h"
 #include "platform/clock/calendar.h"
 #include "platform/clock/clock.h"
+#include "platform/dos/host_names.h"
 #include "platform/files/copy.h"
 #include "platform/files/dos_error.h"
 #include "platform/files/whole_io.h"
@@ -66,6 +67,9 @@ std::vector<std::string> export_header(const SncRecord& c, int64_t records, bool
   std::string titles = "\"Start\",\"Finish\",\"Secs\",\"ETR\",\"Record\"";
   if (bi) titles += ",\"Start\",\"Finish\",\"Secs\",\"ETR\"";
   lines.push_back(titles);
+  // The file is for the host's tools, which read UTF-8; the paths and the comment are held
+  // in code page 437, the rest is ASCII.
+  for (std::string& line : lines) line = utf8_from_cp437(line);
   return lines;
 }
 

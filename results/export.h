@@ -9,7 +9,7 @@
 
 namespace kr::app {
 
-// The fifteen header lines and the column titles, without line ends.
+// The fifteen header lines and the column titles, in UTF-8, without line ends.
 std::vector<std::string> export_header(const SncRecord& c, int64_t records, bool bi_directional);
 // One sample's line.
 std::string export_line(const SnoRecord& r, bool bi_directional);

@@ -8,6 +8,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_fs.h"
+#include "platform/dos/host_names.h"
 #include "platform/files/dos_error.h"
 
 namespace kr {
@@ -40,12 +41,13 @@ void set_time_words(time_t mtime, DirEntry& e) {
   e.time = static_cast<uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
 }
 
-bool make_entry(const std::string& path, const std::string& name, DirEntry& e) {
+bool make_entry(const std::string& path, const ShownName& name, DirEntry& e) {
   struct stat st {};
   // A dangling link is still an entry; it shows what the link itself is.
   if (::stat(path.c_str(), &st) != 0 && ::lstat(path.c_str(), &st) != 0) return false;
   e = DirEntry{};
-  e.name = name;
+  e.name = name.text;
+  e.name_exact = name.exact;
   if (S_ISDIR(st.st_mode)) {
     e.attr |= dosattr::directory;
   } else if (S_ISREG(st.st_mode)) {
@@ -55,7 +57,7 @@ bool make_entry(const std::string& path, const std::string& name, DirEntry& e) {
     e.attr |= dosattr::system;  // devices, pipes and sockets
   }
   if ((st.st_mode & S_IWUSR) == 0) e.attr |= dosattr::read_only;
-  if (name.front() == '.' && name != "." && name != "..") e.attr |= dosattr::hidden;
+  if (e.name.front() == '.' && e.name != "." && e.name != "..") e.attr |= dosattr::hidden;
   set_time_words(st.st_mtime, e);
   return true;
 }
@@ -77,15 +79,19 @@ FileStatus Dos::find_first(std::string_view pattern, DirEntry& out) {
   if (!dir.at_root) {
     for (const char* dots : {".", ".."}) {
       DirEntry e;
-      if (wildcard_match(p.name, dots) && make_entry(dos_detail::join(dir.host, dots), dots, e))
+      if (wildcard_match(p.name, dots) &&
+          make_entry(dos_detail::join(dir.host, dots), shown_name(dots), e))
         found_.push_back(std::move(e));
     }
   }
   while (const dirent* de = ::readdir(d)) {
     const std::string name = de->d_name;
-    if (name == "." || name == ".." || !wildcard_match(p.name, name)) continue;
+    if (name == "." || name == "..") continue;
+    // Matched as the user sees it: "?" is one character, é among them.
+    const ShownName shown = shown_name(name);
+    if (!wildcard_match(p.name, shown.text)) continue;
     DirEntry e;
-    if (make_entry(dos_detail::join(dir.host, name), name, e)) found_.push_back(std::move(e));
+    if (make_entry(dos_detail::join(dir.host, name), shown, e)) found_.push_back(std::move(e));
   }
   ::closedir(d);
   return find_next(out);

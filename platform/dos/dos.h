@@ -44,7 +44,9 @@ constexpr uint8_t read_only = 0x01, hidden = 0x02, system = 0x04, directory = 0x
 }
 
 struct DirEntry {
-  std::string name;  // full host name
+  std::string name;        // full name, in cp437 as shown (host names are UTF-8)
+  bool name_exact = true;  // false when name holds '?' (for what cp437 cannot show, or the
+                           // host's own '?'): it names no file and cannot be chosen
   uint8_t attr = 0;
   uint16_t time = 0;  // bits 11-15 hours, 5-10 minutes, 0-4 seconds / 2
   uint16_t date = 0;  // bits 9-15 years since 1980, 5-8 month, 0-4 day

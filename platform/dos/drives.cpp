@@ -10,6 +10,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_fs.h"
+#include "platform/dos/host_names.h"
 
 namespace kr {
 
@@ -168,7 +169,7 @@ std::optional<Placement> place(const Dos& dos, const std::string& real_host) {
 std::string dos_text(const Placement& p) {
   std::string out{p.letter, ':'};
   if (p.parts.empty()) return out + '\\';
-  for (const std::string& part : p.parts) out += '\\' + part;
+  for (const std::string& part : p.parts) out += '\\' + shown_name(part).text;
   return out;
 }
 

@@ -32,10 +32,12 @@ struct Placement {
   std::vector<std::string> parts;
 };
 std::optional<Placement> place(const Dos& dos, const std::string& real_host);
+// "N:\x\y" with each host name as shown (unshown_mark for what cp437 cannot show).
 std::string dos_text(const Placement& p);
 
-// A DOS path taken apart: the real root of its drive and its components after "." and
-// ".." are applied (relative paths start from the working directory).
+// A DOS path taken apart: the real root of its drive and its components, as host names,
+// after "." and ".." are applied (relative paths start from the working directory). A
+// component that names no host file (it holds unshown_mark) is left empty.
 struct Location {
   FileStatus status;
   std::string root;
@@ -44,7 +46,8 @@ struct Location {
 Location locate(const Dos& dos, std::string_view dos_path);
 
 // One name in a host directory: the exact name when it exists, else the one entry that
-// matches ignoring case. error is an errno (ENOENT when there is none or several).
+// matches ignoring case. error is an errno (ENOENT when there is none or several, or the
+// name is empty).
 struct Lookup {
   int error = 0;
   std::string name;

@@ -10,6 +10,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_fs.h"
+#include "platform/dos/host_names.h"
 #include "platform/files/dos_error.h"
 #include "platform/text/fixed_string.h"
 
@@ -133,12 +134,13 @@ Location locate(const Dos& dos, std::string_view dos_path) {
       if (!loc.parts.empty()) loc.parts.pop_back();  // never above the drive's root
       continue;
     }
-    loc.parts.emplace_back(part);
+    loc.parts.push_back(names_a_file(part) ? utf8_from_cp437(part) : std::string());
   }
   return loc;
 }
 
 Lookup lookup(const std::string& dir, const std::string& name) {
+  if (name.empty()) return {ENOENT, {}};  // a shown name that names no file
   struct stat st {};
   if (::lstat(join(dir, name).c_str(), &st) == 0) return {0, name};
   if (errno != ENOENT) return {errno, {}};
@@ -177,6 +179,10 @@ Resolution resolve_path(const Dos& dos, std::string_view dos_path, PathUse use) 
   for (size_t i = 0; i < loc.parts.size(); ++i) {
     const bool last = i + 1 == loc.parts.size();
     if (last && use == PathUse::create) {
+      if (loc.parts[i].empty()) {
+        r.status = FileStatus::of(err::path_not_found);
+        return r;
+      }
       // The program creates its own files by their exact names.
       r.host = join(r.host, loc.parts[i]);
       break;

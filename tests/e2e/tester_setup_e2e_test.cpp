@@ -81,6 +81,14 @@ TEST_F(Setup, LocationsThatCannotWorkAreRefusedInTheWindow) {
   EXPECT_EQ(pty.text(7, 46, 10), std::string(10, ' '));
 }
 
+// The host's name is UTF-8; the key arrives as the code page's é.
+TEST_F(Setup, AnAccentedDirectoryIsFoundAsTyped) {
+  dir.make_dir("from/\xc3\xa9");
+  set_location(1, "F:\\\xc3\xa9");
+  EXPECT_FALSE(pty.contains("Path does not exist!")) << pty.dump();
+  EXPECT_EQ(pty.text(7, 46, 6), "F:\\\xc3\xa9\\ ");
+}
+
 TEST_F(Setup, LoadFilesHoldThePatternAndAreReplacedBySize) {
   set_size(1);
   EXPECT_EQ(read("work/}@1kb.llf"), load_pattern(1024));

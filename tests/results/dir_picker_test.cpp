@@ -262,6 +262,35 @@ TEST_F(Picker, TwelveEntriesScroll) {
   }
 }
 
+// Host names are UTF-8: é (0x82 in the code page) is shown and entered; U+4E2D, which the
+// code page lacks, is shown as "?" and refused with a beep, as a directory and as a file.
+TEST_F(Picker, ShowsAccentedNamesAndRefusesThoseTheCodePageCannotShow) {
+  for (const char* d : {"work/names", "work/names/\xc3\xa9", "work/names/\xe4\xb8\xad"})
+    std::filesystem::create_directory(path(d));
+  write("work/names/\xe4\xb8\xad.KRD", "x");
+  ASSERT_TRUE(t().p.dos.change_dir("C:\\work\\names").ok());
+  Screen listed, refused, entered;
+  sort_by_name();  // "\?" sorts before "\é"
+  capture(listed);
+  term.keys({key::Down, key::Enter});             // on "\?"
+  term.keys({key::Down, key::Down, key::Enter});  // on "?.KRD"
+  capture(refused);
+  term.keys({key::Up, key::Enter});  // on "\é"
+  capture(entered);
+  term.keys({key::Esc});
+  std::string name = "kept";
+  GETDIRECT(t(), name);
+  EXPECT_EQ(name_at(listed, 2), "\\?       ");
+  EXPECT_EQ(name_at(listed, 3), "\\\xc3\xa9       ");
+  EXPECT_EQ(name_at(listed, 4) + ext_at(listed, 4), "?        KRD");
+  EXPECT_EQ(con.sounds().size(), 2u);
+  EXPECT_EQ(refused.text(7, 36, 30), pad("C:\\work\\names", 30));  // still there
+  EXPECT_EQ(bar_row(refused), 4);
+  EXPECT_EQ(entered.text(7, 36, 30), "C:\\work\\names\\\xc3\xa9" + std::string(15, ' '));
+  EXPECT_EQ(t().p.dos.current(), "C:\\work\\names\\\x82");
+  EXPECT_EQ(name, "kept");
+}
+
 TEST_F(Picker, AnEmptyRootReturnsAtOnce) {
   ASSERT_TRUE(t().p.dos.change_dir("N:\\").ok());
   std::string name = "kept";

@@ -117,6 +117,19 @@ TEST_F(ExportFile, WritesCrLfLinesWithoutTrailingBlanks) {
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
 }
 
+// The program holds text in code page 437 (é is 0x82); the host's tools read UTF-8.
+TEST_F(ExportFile, WritesTheCommentAndThePathsInUtf8) {
+  t().SNC.COMMENTS = pad("caf\x82", 200);
+  t().SNC.A_DRVPATH = "C:\\\x82\\";
+  write_config(t());
+  add(sample(1, clock_value_of(9, 0), 0.5, 2.0));
+  ASSERT_TRUE(EXPORT(t(), "C:\\work\\U.PRN").ok());
+  const std::string bytes = read("work/U.PRN");
+  EXPECT_NE(bytes.find("\r\n\"caf\xc3\xa9" + std::string(46, ' ') + "\"\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\"Source = C:\\\xc3\xa9\\\"\r\n"), std::string::npos);
+  EXPECT_EQ(bytes.find('\x82'), std::string::npos);
+}
+
 // The file as a reader of comma-separated values sees it: one line a row, the field count
 // and the fields joined by "|".
 std::vector<std::string> csv_rows(const std::string& file) {
