@@ -15,6 +15,8 @@
 #include "loadgen/main_screen.h"
 #include "results/save_check.h"
 #include "run/do_it.h"
+#include "run/load_file.h"
+#include "run/prepare_run.h"
 #include "tests/support/run_fixture.h"
 
 namespace kr::app {
@@ -114,6 +116,13 @@ const Difference differences[] = {
        return f.work_files();
      },
      "}@2kb.llf", "}@222222.llf"},
+    {"a size that is no whole number of blocks: the file's length",
+     [](BothPrograms& f) {
+       CREATEFILE(f.t(), 1000, "}@other.llf");
+       return std::to_string(
+           std::filesystem::file_size(f.path("work/" + std::string(f.t().SNC.FS_NAME.clipped()))));
+     },
+     "1000", "1000"},
     {"the Transfer Size list's row 18",
      [](BothPrograms& f) {
        std::string row18;
@@ -244,6 +253,16 @@ const Difference differences[] = {
        return seen;
      },
      "krconfig.dat 234 krconfig.mem 248 korvalen.lck 0", "krload.dat 160 krload.lck 0"},
+    {"the run's preparation: the prompt while it checks",
+     [](BothPrograms& f) {
+       f.runnable();
+       UPDCONFIG(f.t(), "select_drv_b", "Q:\\");  // a drive that maps nowhere: a stop box
+       std::string prompt;
+       f.term.then([&] { prompt = f.clipped(24, 2, 76); }).keys({key::Enter});
+       prepare_run(f.t());
+       return prompt;
+     },
+     "Please wait ... verifying setup...", "Make selection with cursor keys and press [ENTER]"},
     {"a run of three samples: what is kept",
      [](BothPrograms& f) {
        f.configure({.iterations = 3});
