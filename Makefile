@@ -1,10 +1,11 @@
-# Korvalen: `make` builds, `make run` starts the tester, `make test` runs every test.
+# Korvalen: `make` builds, `make run` starts the tester, `make load` a load generator
+# beside it, `make test` runs every test.
 BUILD      ?= build
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SCRATCH    ?= $(CURDIR)/scratch
 
-.PHONY: all run test deps bench format clean
+.PHONY: all run load test deps bench format clean
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_TESTS=OFF >/dev/null
@@ -12,6 +13,9 @@ all:
 
 run: all
 	@scripts/run-tester.sh $(BUILD)/krprog $(SCRATCH)
+
+load: all
+	@scripts/run-load.sh $(BUILD)/krload $(SCRATCH)
 
 deps:
 	@scripts/install-deps.sh
