@@ -1,5 +1,6 @@
 // krload: the load generator, shown as Korvapump. It keeps traffic moving between two
 // locations with the tester's setup and run, and keeps no results.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,6 +18,10 @@
 #include "platform/terminal/ncurses_terminal.h"
 
 namespace {
+
+// Below this much room under the address-space limit the terminal and the screens cannot
+// be set up; past that point a failed allocation may come where it cannot be caught.
+constexpr uint64_t least_to_start = 2ull << 20;
 
 int run_krload() {
   using namespace kr;
@@ -42,6 +47,10 @@ int run_krload() {
 // memory to begin with) ends with one line saying why, after the terminal has been given
 // back.
 int main() {
+  if (kr::SystemMemory().free_bytes() < least_to_start) {
+    std::fputs("krload: not enough memory to start\n", stderr);
+    return 1;
+  }
   try {
     return run_krload();
   } catch (const std::bad_alloc&) {
