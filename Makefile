@@ -1,5 +1,6 @@
-# Korvalen: `make` builds, `make run` starts the tester, `make test` runs every test,
-# `make check` adds the clang build, the format check and a bounded fuzz run.
+# Korvalen: `make` builds, `make run` starts the tester, `make load` a load generator
+# beside it, `make test` runs every test, `make check` adds the clang build, the format
+# check and a bounded fuzz run.
 BUILD      ?= build
 TEST_BUILD ?= build-test
 CLANG_BUILD ?= build-clang
@@ -7,7 +8,7 @@ FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SCRATCH    ?= $(CURDIR)/scratch
 
-.PHONY: all run test deps bench format clean check check-deps check-format check-clang check-fuzz
+.PHONY: all run load test deps bench format clean check check-deps check-format check-clang check-fuzz
 
 all:
 	@scripts/install-deps.sh --build
@@ -16,6 +17,9 @@ all:
 
 run: all
 	@scripts/run-tester.sh $(BUILD)/krprog $(SCRATCH)
+
+load: all
+	@scripts/run-load.sh $(BUILD)/krload $(SCRATCH)
 
 deps:
 	@scripts/install-deps.sh

@@ -5,6 +5,7 @@
 #include "config/setup_menu.h"
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "core/variant.h"
 #include "run/load_file.h"
 
 namespace kr::app {
@@ -14,10 +15,11 @@ using setup::pick;
 using setup::popup;
 
 void TRANS_SIZE(Tester& t) {
-  form::Window w(t.p.con, popup(5, 29, 16, 13));
   std::vector<std::string> items;
   for (const TransferSize& s : transfer_sizes) items.emplace_back(s.item);
-  items.emplace_back("-Other-");
+  if (t.variant.other_size) items.emplace_back("-Other-");
+  // The items from row 6, the frame and the shadow.
+  form::Window w(t.p.con, popup(5, 29, static_cast<int>(items.size()) + 3, 13));
   const int item = pick(t, {6, 31, items, "trans_size", ListExits::left_right});
   if (item == 0) return;
   if (item <= static_cast<int>(transfer_sizes.size())) {
@@ -94,7 +96,7 @@ void CACHE_PROMPT(Tester& t) {
     CACHE_MODE(t);
   }
   WRITESCREEN(t, "cache_prompt");
-  STATUS(t, "pull_down");
+  STATUS(t, t.variant.multi_file_prompt);
 }
 
 void SETHRESHOLD(Tester& t) {

@@ -5,9 +5,9 @@
 
 #include "config/picker_kit.h"
 #include "config/setup_menu.h"
-#include "core/results_record.h"
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "core/variant.h"
 #include "platform/text/number_format.h"
 #include "run/load_file.h"
 
@@ -53,9 +53,8 @@ void ITERATIONS(Tester& t) {
   form::Window w(t.p.con, setup::popup(13, 22, 6, 40));
   w.text(3, 5, "Number of Samples:");
   STATUS(t, "iterations");
-  // A sample's number is kept in 16 bits in the results.
-  const auto samples =
-      enter_number(t, setup::number_entry(w.row(3), w.col(24), 12), t.SNC.ITERATIONS, 0, max_recno);
+  const auto samples = enter_number(t, setup::number_entry(w.row(3), w.col(24), 12),
+                                    t.SNC.ITERATIONS, 0, t.variant.max_samples);
   if (samples) {
     UPDCONFIG(t, "iterations", *samples);
     WRITESCREEN(t, "iterations", digits(*samples));

@@ -7,6 +7,7 @@
 
 #include "core/status.h"
 #include "core/text_utils.h"
+#include "core/variant.h"
 #include "platform/dos/kept_dir.h"
 #include "platform/form/form.h"
 #include "platform/screen/screen.h"
@@ -34,10 +35,14 @@ struct Rule {
   int code;
   bool (*holds)(const Tester& t);
   std::array<std::string_view, 4> lines;
+  bool memory = false;  // tested only where the variant checks free memory
 };
 
 // The rules in the order they are tested; a later rule that holds overrides an earlier one.
-constexpr std::array<Rule, 15> rules = {{
+// Free memory below this stops a program that checks it.
+constexpr uint64_t least_memory = 75'000;
+
+constexpr std::array<Rule, 16> rules = {{
     {10,
      [](const Tester& t) { return t.SNC.FILL_CACHE != 0 && t.SNC.DIRECT_MODE != 0; },
      {{"Cannot run \"Multi-File\" in \"Bi-Directional\"",
@@ -70,6 +75,10 @@ constexpr std::array<Rule, 15> rules = {{
     {60,
      [](const Tester& t) { return t.g.no_graph_driver != 0; },
      {{"Must load SETDGE.COM for graphics mode operation.", "", "", "Error Code 60"}}},
+    {70,
+     [](const Tester& t) { return t.p.mem.free_bytes() < least_memory; },
+     {{"Not enough memory to run Korvalen.", "", "", "Error Code 70"}},
+     true},
     {80,
      [](const Tester& t) {
        return t.SNC.A_DRVPATH == t.SNC.B_DRVPATH ||
@@ -116,14 +125,22 @@ constexpr int line_room = 52;
 int CONF_RULES(Tester& t) {
   int result = 0;
   for (const Rule& r : rules)
-    if (r.holds(t)) result = r.code;
+    if ((!r.memory || t.variant.memory_rule) && r.holds(t)) result = r.code;
   return result;
 }
 
 std::array<std::string_view, 4> rule_lines(int code) {
+  return rule_lines(tester_variant(), code);
+}
+
+std::array<std::string_view, 4> rule_lines(const Variant& v, int code) {
+  std::array<std::string_view, 4> lines{};
   for (const Rule& r : rules)
-    if (r.code == code) return r.lines;
-  return {};
+    if (r.code == code && (!r.memory || v.memory_rule)) lines = r.lines;
+  for (const RuleLine& l : v.rule_lines)
+    if (l.code == code && l.line >= 1 && l.line <= 4)
+      lines[static_cast<size_t>(l.line - 1)] = l.text;
+  return lines;
 }
 
 void ERR_SCR(Tester& t, int code) {
@@ -133,7 +150,7 @@ void ERR_SCR(Tester& t, int code) {
   STATUS(t, "clear");
   w.text(3, 19, "Configuration Error");
   w.text(10, 20, "Any Key to Return");
-  std::array<std::string_view, 4> lines = rule_lines(code);
+  std::array<std::string_view, 4> lines = rule_lines(t.variant, code);
   for (int i = 0; i < 4; ++i) {
     int len = static_cast<int>(clip(left_justify(lines[static_cast<size_t>(i)])).size());
     w.text(5 + i, 3,

@@ -10,11 +10,14 @@
 namespace kr::app {
 
 // The error code of the setup: 0, or the last rule that holds in the order
-// 10, 20, 30, 40, 50, 55, 60, 80, 90, 100, 110, 120, 130, 140, 150.
+// 10, 20, 30, 40, 50, 55, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150. Rule 70 (free
+// memory) holds only for a program whose variant checks memory.
 int CONF_RULES(Tester& t);
 
-// The four lines the error window shows for a code (empty for an unknown code).
+// The four lines the error window shows for a code (empty for an unknown code), as the
+// tester words them, and as a program's variant words them.
 std::array<std::string_view, 4> rule_lines(int code);
+std::array<std::string_view, 4> rule_lines(const Variant& v, int code);
 
 // Shows the error window of a code and waits for a key; 0 returns at once.
 void ERR_SCR(Tester& t, int code);

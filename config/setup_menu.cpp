@@ -5,17 +5,19 @@
 #include "core/pulldown.h"
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "core/variant.h"
 #include "results/save_check.h"
 
 namespace kr::app {
 
 namespace {
 
-struct SetupItem {
+// Every item a Setup pull-down may offer, in the order of SetupItem.
+struct SetupEntry {
   const char* text;
   void (*picker)(Tester&);
 };
-constexpr std::array<SetupItem, 10> setup_items = {{
+constexpr std::array<SetupEntry, 10> setup_entries = {{
     {" Transfer From  ", SELECT_DRV_A},
     {" Transfer To    ", SELECT_DRV_B},
     {" Transfer Size  ", TRANS_SIZE},
@@ -42,12 +44,19 @@ bool settle_unsaved_results(Tester& t) {
   return true;
 }
 
+const SetupEntry& entry(SetupItem item) {
+  return setup_entries[static_cast<size_t>(item)];
+}
+
 }  // namespace
 
 void CONFIG_MENU(Tester& t) {
-  // Rows 6 to 18 beside the Setup item, shadow included; items from row 7, column 23.
-  PulldownSpec layout{6, 13, 24, 23, {}};
-  for (const SetupItem& item : setup_items) layout.items.emplace_back(item.text);
+  // Beside the Setup item, from the variant's row: the items, the frame and the shadow;
+  // items from column 23.
+  const std::span<const SetupItem> items = t.variant.setup_items;
+  PulldownSpec layout{t.variant.setup_row, static_cast<int>(items.size()) + 3, 24, 23, {},
+                      t.variant.menu_box};
+  for (SetupItem item : items) layout.items.emplace_back(entry(item).text);
   Pulldown menu(t.p.con, layout);
   STATUS(t, "pull_down");
   form::hide_cursor(t.p.con);
@@ -58,7 +67,7 @@ void CONFIG_MENU(Tester& t) {
       STATUS(t, "main");
       return;
     }
-    setup_items[static_cast<size_t>(r.item - 1)].picker(t);
+    entry(items[static_cast<size_t>(r.item - 1)]).picker(t);
     UPDCONFIG(t, "memvars");
   }
 }

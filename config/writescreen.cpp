@@ -4,6 +4,7 @@
 
 #include "config/setup_menu.h"
 #include "core/config_summary.h"
+#include "core/variant.h"
 #include "platform/text/number_format.h"
 
 namespace kr::app {
@@ -33,7 +34,7 @@ void to_location(Tester& t, std::string_view) {
 }
 
 void transfer_size(Tester& t, std::string_view) {
-  show_at(t, 10, 56, format_int(t.SNC.FS_SIZE, 9));
+  show_at(t, 10, 56, format_int(t.SNC.FS_SIZE / t.variant.size_unit, 9));
 }
 
 void samples(Tester& t, std::string_view count) {
@@ -61,7 +62,7 @@ void read_write(Tester& t, std::string_view) {
     show_at(t, 14, 56, "Read/Write    ");
   } else {
     show_at(t, 14, 56, "Read Only     ");
-    show_at(t, 8, 46, "NUL:                     ");
+    show_at(t, 8, 46, pad(t.variant.read_only_to, 26));
   }
 }
 

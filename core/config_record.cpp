@@ -3,7 +3,11 @@
 namespace kr::app {
 
 RecordFormat snc_format() {
-  return RecordFormat{"SNC", snc_record_length, std::nullopt, comment_length};
+  return snc_format(snc_record_length, comment_length);
+}
+
+RecordFormat snc_format(uint32_t record_length, uint32_t memo_length) {
+  return RecordFormat{"SNC", record_length, std::nullopt, memo_length};
 }
 
 void encode(const SncRecord& r, RecordFile& f) {
@@ -27,12 +31,15 @@ void encode(const SncRecord& r, RecordFile& f) {
   le::put_i16(b, 110, r.CACHE_HITS);
   le::put_text(b, 112, 32, r.BIT_BUCKET.view());
   le::put_text(b, 144, 42, r.SAVED_AS.view());
-  f.memo = r.COMMENTS.str();
+  // A file that keeps only the first fields gets only those.
+  b.resize(f.format().record_length, 0);
+  f.memo = f.format().memo_length > 0 ? r.COMMENTS.str() : std::string();
 }
 
 SncRecord decode_snc(const RecordFile& f) {
   std::vector<uint8_t> b = f.buffer;
-  b.resize(snc_record_length, 0);
+  // The texts a shorter record does not keep read as blank.
+  b.resize(snc_record_length, ' ');
   SncRecord r;
   r.FS_NAME = le::text(b, 0, 12);
   r.FS_SIZE = le::i32(b, 12);

@@ -36,8 +36,12 @@ struct SncRecord {
 constexpr uint32_t snc_record_length = 186;
 constexpr uint32_t comment_length = 200;
 RecordFormat snc_format();
+// A configuration file that keeps the record's first record_length bytes (the fields that
+// fit) and a memo of memo_length characters (0: none).
+RecordFormat snc_format(uint32_t record_length, uint32_t memo_length);
 
-void encode(const SncRecord& r, RecordFile& f);  // into f.buffer and f.memo
+// Into f.buffer and f.memo, as far as f's format keeps them.
+void encode(const SncRecord& r, RecordFile& f);
 SncRecord decode_snc(const RecordFile& f);
 
 // The record as a new configuration file holds it.

@@ -1,6 +1,9 @@
 #include "core/config_summary.h"
 
+#include <unistd.h>
+
 #include "core/status.h"
+#include "core/variant.h"
 #include "core/working_files.h"
 #include "platform/clock/calendar.h"
 #include "platform/text/number_format.h"
@@ -56,6 +59,24 @@ bool open_stored(Tester& t) {
     t.p.con.stop_box("Cannot move " + base_name(t.config.data_path()) + " - " + kept.status.text);
   }
 }
+
+// A program that keeps no setup between starts replaces its own configuration file, read
+// only or cut short as it may be. A file of that name that is not its own record file is
+// left alone: the stop box says why the program cannot start, and Enter looks again.
+void start_afresh(Tester& t) {
+  while (true) {
+    const bool opened = t.config.open();
+    const int code = t.config.error();
+    const std::string why = t.config.error_text();
+    t.config.close();
+    if (opened || code == err::file_not_found ||
+        (code == err::bad_record_file && is_empty_file(t.config.data_path())))
+      break;
+    t.p.con.stop_box("Cannot start - " + base_name(t.config.data_path()) + ": " + why);
+  }
+  ::unlink(t.config.data_path().c_str());
+  create_defaults(t);
+}
 }  // namespace
 
 bool read_config(Tester& t) {
@@ -77,7 +98,10 @@ bool write_config(Tester& t) {
 }
 
 void CURRENT_CONF(Tester& t, int reset) {
-  if (reset == 1 || !open_stored(t)) create_defaults(t);
+  if (!t.variant.keeps_setup)
+    start_afresh(t);
+  else if (reset == 1 || !open_stored(t))
+    create_defaults(t);
   read_config(t);
   STATUS(t, "main");
 }
@@ -104,11 +128,14 @@ std::string threshold_text(int low_kbs, int thre_max) {
 void SHOW_CONFIG(Tester& t) {
   if (!read_config(t)) return;
   const SncRecord& c = t.SNC;
-  show_at(t, 23, 13, pad(c.SAVED_AS.view(), 42));
-  show_at(t, 23, 72, format_date(c.RUN_DATE));
+  const Variant& v = t.variant;
+  if (v.name_and_date) {
+    show_at(t, 23, 13, pad(c.SAVED_AS.view(), 42));
+    show_at(t, 23, 72, format_date(c.RUN_DATE));
+  }
   show_at(t, 7, 46, c.A_DRVPATH.view());
   show_at(t, 8, 46, c.B_DRVPATH.view());
-  show_at(t, 10, 56, format_int_or_stars(c.FS_SIZE, 9));
+  show_at(t, 10, 56, format_int_or_stars(c.FS_SIZE / v.size_unit, 9));
   show_at(t, 11, 56, format_int_or_stars(c.ITERATIONS, 9));
   FrequencyText f = frequency_text(c.INTERVALS);
   show_at(t, 12, 62, f.number);
@@ -118,7 +145,8 @@ void SHOW_CONFIG(Tester& t) {
   show_at(t, 15, 56, c.DIRECT_MODE == 1 ? "Bi-Directional " : "Uni-Directional");
   show_at(t, 14, 56, pad(c.READ_WRITE == 1 ? "Read/Write" : "Read Only ", 15));
   show_at(t, 17, 52, pad(t.g.schedule_on == 1 ? "On " : "Off", 24));
-  show_at(t, 18, 52, c.LOWKBS != 0 ? threshold_text(c.LOWKBS, c.THRE_MAX) : pad("Off", 24));
+  if (v.threshold_row)
+    show_at(t, 18, 52, c.LOWKBS != 0 ? threshold_text(c.LOWKBS, c.THRE_MAX) : pad("Off", 24));
   t.g.cur_direct_mode = c.DIRECT_MODE;
   t.g.cur_randomize = c.RANDOMIZE;
   t.g.cur_fill_cache = c.FILL_CACHE;

@@ -10,11 +10,12 @@ namespace kr::app {
 // Opens krconfig.dat, creating it with the defaults when it is missing, empty or reset is
 // 1, and reads record 1. A damaged file is kept as krconfig.bad (krconfig.bad.1, ... when
 // that is taken) and replaced by the defaults; one that cannot be opened is left alone and
-// the stop box says which file and why.
+// the stop box says which file and why. A program that keeps no setup between starts
+// creates its file anew every time, unless the file is not its own.
 void CURRENT_CONF(Tester& t, int reset);
 
-// Reads record 1 again, writes the summary panel and the bottom block, and refreshes the
-// six working copies.
+// Reads record 1 again, writes the summary panel (and the bottom block where the program
+// has one), and refreshes the six working copies.
 void SHOW_CONFIG(Tester& t);
 
 // The panel's texts for the Frequency, Multi-File and Threshold rows.

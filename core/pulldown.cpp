@@ -5,27 +5,25 @@
 namespace kr::app {
 
 namespace {
-// The main menu box: its right frame column and its top and bottom rows.
-constexpr int menu_box_edge = 18, menu_box_top = 4, menu_box_bottom = 14;
 constexpr uint8_t joins_right = 0xCC, joins_left = 0xB9;  // double-line tees
 
 // Where the pull-down's left frame lies on the menu box's right frame, the two frames
 // join: its corners become tees, and the menu box's bottom corner one too.
-void join_menu_box(Screen& s, int top, int bottom) {
+void join_menu_box(Screen& s, const Rect& box, int top, int bottom) {
   for (int row : {top, bottom})
-    if (row > menu_box_top && row < menu_box_bottom)
-      s.at(row, menu_box_edge).ch = cp437::to_unicode(joins_right);
-  if (top < menu_box_bottom && bottom > menu_box_bottom)
-    s.at(menu_box_bottom, menu_box_edge).ch = cp437::to_unicode(joins_left);
+    if (row > box.row && row < box.bottom())
+      s.at(row, box.right()).ch = cp437::to_unicode(joins_right);
+  if (top < box.bottom() && bottom > box.bottom())
+    s.at(box.bottom(), box.right()).ch = cp437::to_unicode(joins_left);
 }
 }  // namespace
 
 Pulldown::Pulldown(Console& con, const PulldownSpec& layout)
-    : window_(con, form::WindowSpec{layout.row, menu_box_edge, layout.rows, layout.cols}),
+    : window_(con, form::WindowSpec{layout.row, layout.menu_box.right(), layout.rows, layout.cols}),
       menu_(form::Menu::column(con, layout.row + 1, layout.item_col, layout.items)) {
-  join_menu_box(con.screen(), layout.row, layout.row + layout.rows - 2);
-  con.screen().put(layout.row + 1, menu_box_edge, std::string(1, static_cast<char>(cp437::pointer)),
-                   attr::pulldown);
+  join_menu_box(con.screen(), layout.menu_box, layout.row, layout.row + layout.rows - 2);
+  con.screen().put(layout.row + 1, layout.menu_box.right(),
+                   std::string(1, static_cast<char>(cp437::pointer)), attr::pulldown);
   menu_.draw();
 }
 

@@ -13,6 +13,7 @@ struct PulldownSpec {
   int row, rows, cols;  // top row; size including the shadow
   int item_col;
   std::vector<std::string> items;
+  Rect menu_box;  // the main menu box it joins (the program's variant has it)
 };
 
 class Pulldown {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text_utils.h"
+#include "core/variant.h"
 #include "platform/clock/calendar.h"
 #include "platform/screen/screen.h"
 
@@ -32,8 +33,9 @@ void STATUS(Tester& t, StatusWord keyword) {
       break;
   }
   t.p.screen().put_chars(prompt_row, 2, centred(t.g.prompt, 76));
-  if (t.g.info_line_on == 1) t.p.screen().put_beneath(info_row, 1, info_line(t));
-  t.p.screen().cursor.visible = false;
+  if (t.variant.info_line && t.g.info_line_on == 1)
+    t.p.screen().put_beneath(info_row, 1, info_line(t));
+  if (t.variant.prompt_hides_cursor) t.p.screen().cursor.visible = false;
 }
 
 std::string info_line(Tester& t) {

@@ -9,7 +9,8 @@
 namespace kr::app {
 
 // Sets the prompt line from the key word (a word that keeps the previous text shows it
-// again), refreshes the information line when it is on, and hides the cursor.
+// again), refreshes the information line when it is on, and hides the cursor, as far as
+// the program's variant has an information line and hides it.
 void STATUS(Tester& t, StatusWord keyword);
 
 // Toggles the information line.

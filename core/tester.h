@@ -1,6 +1,7 @@
-// The tester's state: what it stands on, its working files and record buffers, the
-// program-wide flags, and the values procedures keep between calls. Every procedure takes
-// the Tester by reference; nothing lives in globals.
+// The program state: what it stands on, the variant that says which program it is, its
+// working files and record buffers, the program-wide flags, and the values procedures
+// keep between calls. Every procedure takes the Tester by reference; nothing lives in
+// globals.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include "platform/text/fixed_string.h"
 
 namespace kr::app {
+
+struct Variant;
 
 // Thrown to abandon every active procedure and start the program again from its first
 // step; caught only by the loop around the program's main procedure.
@@ -56,17 +59,21 @@ struct Locals {
   int32_t window_count = 0;  // threshold window
   double window_sum = 0;
   uint8_t notifications = 0;
+  int32_t samples_counted = 0;  // a run that keeps no results counts its samples here
 };
 
+const Variant& tester_variant();
+
 struct Tester {
-  Tester(Platform platform, const std::string& home_dir);
+  Tester(Platform platform, const std::string& home_dir, const Variant& v = tester_variant());
   Platform p;
+  const Variant& variant;
   Copier* copier = nullptr;  // the runs' leg copy; the real timed copy when not set
   DirLock lock;              // held on the working files while the program runs
   bool locked = false;
   std::string home;    // host directory the program started in: its working files live here
-  RecordFile results;  // korvalen.dat with korvalen.k01
-  RecordFile config;   // krconfig.dat with krconfig.mem
+  RecordFile results;  // korvalen.dat with korvalen.k01, when the variant keeps results
+  RecordFile config;   // the variant's configuration file (krconfig.dat with krconfig.mem)
   SncRecord SNC;
   SnoRecord SNO;
   Globals g;

@@ -1,6 +1,7 @@
 // The key words of the configuration update and the change each makes: one table, looked
-// up once. A program whose update knows other words gets a table of its own beside this
-// one, and its own word type.
+// up once. The tester's table holds every word a procedure may use, so it gives the word
+// type; a program whose update knows fewer words, or changes other fields for one, keeps
+// a table of its own in its variant (checked with words_known()).
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/config_summary.h"
+#include "core/variant.h"
 #include "platform/text/number_format.h"
 
 namespace kr::app {
@@ -87,15 +88,17 @@ void working_copies(SncRecord& r, Globals& g, std::string_view, std::string_view
 
 }  // namespace change
 
-void apply_update(SncRecord& r, Globals& g, UpdateWord keyword, std::string_view v1,
-                  std::string_view v2) {
-  if (const Change c = keyword.entry().change; c != no_change) c(r, g, v1, v2);
+void apply_update(const Variant& v, SncRecord& r, Globals& g, UpdateWord keyword,
+                  std::string_view v1, std::string_view v2) {
+  // A word the program's own table lacks changes nothing, like one its table marks so.
+  for (const UpdateEntry& e : v.updates)
+    if (e.word == keyword.word() && e.change != no_change) e.change(r, g, v1, v2);
 }
 
 void UPDCONFIG(Tester& t, UpdateWord keyword, std::string_view value1, std::string_view value2) {
   // The stored record is the truth: changes made to the buffer since are dropped.
   if (!read_config(t)) return;
-  apply_update(t.SNC, t.g, keyword, value1, value2);
+  apply_update(t.variant, t.SNC, t.g, keyword, value1, value2);
   // After a failed rewrite (reported by its stop box) the refresh reads the record back,
   // so the buffer, the panel and the working copies show what is stored, not the lost change.
   write_config(t);

@@ -6,8 +6,10 @@
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "core/variant.h"
 #include "platform/form/form.h"
 #include "run/load_file.h"
+#include "run/run_log.h"
 
 namespace kr::app {
 
@@ -16,7 +18,9 @@ constexpr form::WindowSpec question_window{10, 25, 5, 33, attr::pulldown, Frame:
 }  // namespace
 
 bool results_unsaved(const Tester& t) {
-  return t.SNC.RESULTS_NAME == "new" || t.SNC.RESULTS_NAME == "note";
+  // A program that keeps no results has none to lose.
+  return t.variant.run_log == RunLog::results_file &&
+         (t.SNC.RESULTS_NAME == "new" || t.SNC.RESULTS_NAME == "note");
 }
 
 int SAVE_CHECK(Tester& t) {
@@ -56,8 +60,9 @@ void CLEAN_LOC(Tester& t) {
     if (answer == 0) break;
     SAVE_SELECT(t);
   }
-  if (!t.results.create()) t.p.con.stop_box(t.results.error_text());
-  CURRENT_CONF(t, 1);
+  empty_log(t);
+  // The next start makes a program that keeps no setup begin afresh anyway.
+  if (t.variant.keeps_setup) CURRENT_CONF(t, 1);
 }
 
 }  // namespace kr::app

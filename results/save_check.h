@@ -12,10 +12,12 @@ int SAVE_CHECK(Tester& t);
 void SAVE_SELECT(Tester& t);
 
 // Deletes the load file, offers to save unsaved results (only Y or N ends the question),
-// empties the results file and resets the configuration to its defaults.
+// empties the results file and resets the configuration to its defaults; for a program
+// that keeps neither results nor its setup, only the load file goes.
 void CLEAN_LOC(Tester& t);
 
-// Whether the working results (or their comment) are unsaved.
+// Whether the working results (or their comment) are unsaved; never in a program that
+// keeps no results.
 bool results_unsaved(const Tester& t);
 
 }  // namespace kr::app

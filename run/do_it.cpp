@@ -5,9 +5,12 @@
 
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "core/variant.h"
 #include "platform/system/detached_work.h"
 #include "platform/system/exit_request.h"
+#include "results/save_check.h"
 #include "run/run_box.h"
+#include "run/run_log.h"
 #include "run/schedule.h"
 #include "run/targets.h"
 #include "run/threshold.h"
@@ -55,7 +58,7 @@ struct Run {
       // Keys typed during the copy would answer the box; they are the quit question's.
       key_noted = key_noted || t.p.con.key_waiting();
       t.p.con.clear_keys();
-      t.p.con.stop_box("Access Error - Check ARLs");
+      t.p.con.stop_box(t.variant.copy_failed ? t.variant.copy_failed : leg.status.text);
     }
     box.show_leg(marker, f.start, f.finish);
     box.show_seconds(f.seconds);
@@ -80,18 +83,12 @@ void store_return(SnoRecord& r, const LegFigures& f) {
   r.R_KBSEC = f.etr;
 }
 
-void add_record(Tester& t, int32_t sample) {
-  t.SNO.RECNO = static_cast<int16_t>(sample);
-  encode(t.SNO, t.results);
-  t.results.add();
-}
-
 // The run's part of the orderly exit, and of its end and abandon alike: the records taken
 // are written and counted in the configuration, and the run's copies removed. A stop box
 // can no longer be answered here (the exit may come from one), so a failure is left as it is.
 void leave_run(Tester& t) {
-  t.results.flush();
-  const auto taken = static_cast<int32_t>(t.results.records());
+  flush_log(t);
+  const auto taken = static_cast<int32_t>(samples_logged(t));
   if (t.config.get(1)) {
     SncRecord c = decode_snc(t.config);
     if (c.ACT_ITERS != taken) {
@@ -106,15 +103,14 @@ void leave_run(Tester& t) {
 // Samples that could not be written stay in memory, where a later flush (a Save As, the
 // program's end) can still write them; the user is told now.
 void store_samples(Tester& t) {
-  if (!t.results.flush())
-    t.p.con.stop_box("Cannot write korvalen - Error: " + t.results.error_text());
+  if (!flush_log(t)) t.p.con.stop_box("Cannot write korvalen - Error: " + t.results.error_text());
 }
 
 void end_of_run(Tester& t, ExitGuard& run_exit) {
   store_samples(t);
   run_exit.run();
-  t.results.set_buffered(false);
-  UPDCONFIG(t, "short_stop", t.results.records());
+  end_log(t);
+  UPDCONFIG(t, "short_stop", samples_logged(t));
   t.p.con.tone(250, 75);
   STATUS(t, "end_do_it");
   t.p.con.get_key();
@@ -142,12 +138,8 @@ void DO_IT(Tester& t) {
     UPDCONFIG(t, "waitloop", scheduled_end_samples);
 
   RunBox box(t.p.con);
-  // Samples that cannot be stored are not taken: a run that went on would show the
-  // previous run's records as its own. The guard removes the load file's copy.
-  if (!t.results.create()) {
-    t.p.con.stop_box("Cannot open korvalen - Error: " + t.results.error_text());
-    return;
-  }
+  // The guard removes the load file's copy of a run that cannot keep its samples.
+  if (!begin_log(t)) return;
   STATUS(t, "do_it");
   UPDCONFIG(t, "do_it", "new");
 
@@ -160,14 +152,12 @@ void DO_IT(Tester& t) {
       t.g.cur_fill_cache == 1 && t.SNC.CACHE_HITS > 0 && !Dos::is_null_device(outbound);
 
   UPDCONFIG(t, "do header", t.p.clock().today());
-  t.SNO = SnoRecord{};
-  t.results.clear_buffer();
-  t.results.set_buffered(true);
 
   TimedCopier timed(t.p.clock(), t.p.dos);
   Run run{t, t.copier ? *t.copier : timed, box};
-  // The sample number is stored in 16 bits: a run ends at the largest one it can hold.
-  for (int64_t pass = 0; pass < t.SNC.ITERATIONS && run.sample < max_recno; ++pass) {
+  // A run ends at the largest sample number its results can hold.
+  const int32_t most = t.variant.max_samples;
+  for (int64_t pass = 0; pass < t.SNC.ITERATIONS && run.sample < most; ++pass) {
     if (t.g.end_time != 0 && scheduled_end_reached(t)) break;
     run.sample += 1;
     if (multi_file) {
@@ -185,8 +175,8 @@ void DO_IT(Tester& t) {
       store_return(
           t.SNO, out.failed ? LegFigures{} : run.leg("<<<", t.g.target_file_name.clipped(), back));
     }
-    add_record(t, run.sample);
-    if (run.sample != t.SNC.ITERATIONS && run.sample < max_recno) {
+    log_sample(t, run.sample);
+    if (run.sample != t.SNC.ITERATIONS && run.sample < most) {
       wait_between(t, t.SNC.INTERVALS, run.key_noted);
       run.key_noted = false;
     }
@@ -195,11 +185,17 @@ void DO_IT(Tester& t) {
 }
 
 // The run's guard removes the copies as the restart leaves DO_IT; the restart loop closes
-// the files.
+// the files. A program that keeps no setup cleans up at once and starts again empty.
 [[noreturn]] void SHORT_STOP(Tester& t) {
-  store_samples(t);
-  t.results.set_buffered(false);
-  UPDCONFIG(t, "short_stop", t.results.records());
+  if (t.variant.abandon_loses_setup) {
+    t.config.close();
+    CLEAN_NET(t);
+    CLEAN_LOC(t);
+  } else {
+    store_samples(t);
+    end_log(t);
+    UPDCONFIG(t, "short_stop", samples_logged(t));
+  }
   throw Restart{};
 }
 

@@ -18,7 +18,9 @@ void WAITXSEC(Tester& t, int16_t seconds);
 int EXIT_DO_IT(Tester& t);
 
 // Abandons the run from inside it: records kept, flushed and counted, the tester restarted.
-// The run's exit guard removes the copies as the restart leaves DO_IT.
+// The run's exit guard removes the copies as the restart leaves DO_IT. Where the variant
+// loses the setup on an abandon, the copies and the load file go first and nothing is
+// recorded.
 [[noreturn]] void SHORT_STOP(Tester& t);
 
 // Deletes the load file at the From location and the copies the run made at the To

@@ -10,6 +10,7 @@
 #include "config/rules.h"
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "core/variant.h"
 #include "platform/files/copy.h"
 #include "platform/files/dos_error.h"
 #include "platform/files/fd.h"
@@ -81,15 +82,26 @@ bool work_space_short(std::optional<uint64_t> free_bytes, int64_t size) {
   return *free_bytes <= static_cast<uint64_t>(size) + space_margin;
 }
 
-void CREATEFILE(Tester& t, int64_t size, std::string_view name) {
+std::string random_load_name(Random& rng) {
+  return "}@" + std::to_string(rng.between(100000, 999999)) + ".llf";
+}
+
+void CREATEFILE(Tester& t, int64_t size, std::string_view given_name) {
   t.g.work_short = 0;
+  // A program that names its load files afresh each time keeps no two alike in one
+  // directory, whatever the caller asked for.
+  const std::string name = t.variant.load_names == LoadNames::random
+                               ? random_load_name(t.p.rng)
+                               : std::string(clip(given_name));
   // Only the program's own load file goes: "none", or a name that is not one of ours,
   // may be a user's file.
   std::string_view previous = t.SNC.FS_NAME.clipped();
   t.g.work_file_name = in_current_dir(t, previous);
   delete_load_file(previous);
 
-  if (work_space_short(t.p.dos.free_space_of(t.p.dos.current()), size)) t.g.work_short = 1;
+  if (t.variant.checks_free_space &&
+      work_space_short(t.p.dos.free_space_of(t.p.dos.current()), size))
+    t.g.work_short = 1;
   if (CONF_RULES(t) == 90) {
     STATUS(t, "pull_down");
     return;
@@ -97,12 +109,12 @@ void CREATEFILE(Tester& t, int64_t size, std::string_view name) {
 
   STATUS(t, "createfile");
   t.p.con.refresh();
-  FileStatus s = write_load_file(clip(name), size < 0 ? 0 : size);
+  FileStatus s = write_load_file(name, size < 0 ? 0 : size);
   if (!s.ok()) {
     t.p.con.stop_box(s.text);
     return;
   }
-  UPDCONFIG(t, "createfile", size, clip(name));
+  UPDCONFIG(t, "createfile", size, name);
 }
 
 }  // namespace kr::app

@@ -48,8 +48,14 @@ void delete_load_file(std::string_view name);
 // file of size bytes: it must exceed the size by more than 256,000 bytes.
 bool work_space_short(std::optional<uint64_t> free_bytes, int64_t size);
 
+// A load file name of random digits: "}@" and a number from 100000 to 999999, ".llf".
+std::string random_load_name(Random& rng);
+
 // Deletes the previous load file, writes the new one in the current directory and records
-// its size and name in the configuration ("createfile").
+// its size and name in the configuration ("createfile"). The name is the caller's, or a
+// random one where the program's variant names its load files so; the room for it is
+// checked where the variant checks free space. Every size is written whole, the part past
+// the last 256-byte block too, so the file is as long as the size its rates count.
 void CREATEFILE(Tester& t, int64_t size, std::string_view name);
 
 }  // namespace kr::app

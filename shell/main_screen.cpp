@@ -1,57 +1,58 @@
 #include "shell/main_screen.h"
 
-#include <utility>
+#include <array>
+
+#include "core/variant.h"
 
 namespace kr::app {
 
 namespace {
-constexpr Rect menu_box{4, 3, 11, 16};
-constexpr Rect panel{4, 39, 16, 39};
+constexpr std::array<ScreenFill, 6> fills = {{
+    {{1, 1, 1, 80}, attr::title},
+    {{2, 1, 1, 80}, attr::version_row},
+    {{23, 2, 1, 53}, attr::file_name_block},
+    {{23, 61, 3, 19}, attr::run_date_block},
+    {{24, 2, 1, 78}, attr::prompt_line},
+    {{25, 2, 1, 74}, attr::bottom_row},
+}};
 
-// Panel labels: row, column, text.
-struct Label {
-  int row, col;
-  const char* text;
-};
-constexpr std::array<Label, 13> panel_labels = {{
-    {5, 47, "Current Setup Parameters"},
-    {7, 41, "From"},
-    {8, 41, "To"},
-    {10, 41, "Transfer Size :"},
-    {10, 66, "Bytes"},
-    {11, 41, "Samples       :"},
-    {12, 41, "Frequency     :"},
-    {13, 41, "Vary Frequency:"},
-    {14, 41, "Read/Write    :"},
-    {15, 41, "Direction     :"},
-    {16, 41, "Multi-File"},
-    {17, 41, "Schedule"},
-    {18, 41, "Threshold"},
+constexpr std::array<ScreenText, 5> menu_items = {{
+    {5, 5, " File       ", attr::menu_box},
+    {7, 5, " Setup      ", attr::menu_box},
+    {9, 5, " Run        ", attr::menu_box},
+    {11, 5, " Display    ", attr::menu_box},
+    {13, 5, " Exit       ", attr::menu_box},
+}};
+
+constexpr std::array<ScreenText, 13> panel_labels = {{
+    {5, 47, "Current Setup Parameters", attr::panel},
+    {7, 41, "From", attr::panel},
+    {8, 41, "To", attr::panel},
+    {10, 41, "Transfer Size :", attr::panel},
+    {10, 66, "Bytes", attr::panel},
+    {11, 41, "Samples       :", attr::panel},
+    {12, 41, "Frequency     :", attr::panel},
+    {13, 41, "Vary Frequency:", attr::panel},
+    {14, 41, "Read/Write    :", attr::panel},
+    {15, 41, "Direction     :", attr::panel},
+    {16, 41, "Multi-File", attr::panel},
+    {17, 41, "Schedule", attr::panel},
+    {18, 41, "Threshold", attr::panel},
+}};
+
+constexpr std::array<ScreenText, 4> texts = {{
+    {1, 37, "Korvalen", attr::title},
+    {2, 69, "Version 1.0", attr::version_row},
+    {23, 2, "File Name:", attr::file_name_block},
+    {23, 62, "Run Date:", attr::run_date_block},
 }};
 }  // namespace
 
+const MainScreenLayout tester_main_screen{
+    attr::base, fills, tester_variant().menu_box, menu_items, {4, 39, 16, 39}, panel_labels, texts};
+
 void draw_main_screen(Screen& s) {
-  s.clear(attr::base);
-  s.fill(Rect{1, 1, 1, 80}, ' ', attr::title);
-  s.put(1, 37, "Korvalen", attr::title);
-  s.fill(Rect{2, 1, 1, 80}, ' ', attr::version_row);
-  s.put(2, 69, "Version 1.0", attr::version_row);
-
-  s.box(menu_box, Frame::double_line, attr::menu_box);
-  s.shadow(menu_box);
-  for (const MainMenuItem& item : main_menu_items)
-    s.put(item.row, main_menu_col, item.text, attr::menu_box);
-
-  s.box(panel, Frame::double_line, attr::panel);
-  s.shadow(panel);
-  for (const Label& l : panel_labels) s.put(l.row, l.col, l.text, attr::panel);
-
-  s.fill(Rect{23, 2, 1, 53}, ' ', attr::file_name_block);
-  s.put(23, 2, "File Name:", attr::file_name_block);
-  s.fill(Rect{23, 61, 3, 19}, ' ', attr::run_date_block);
-  s.put(23, 62, "Run Date:", attr::run_date_block);
-  s.fill(Rect{24, 2, 1, 78}, ' ', attr::prompt_line);
-  s.fill(Rect{25, 2, 1, 74}, ' ', attr::bottom_row);
+  draw_main_screen(s, tester_main_screen);
 }
 
 }  // namespace kr::app

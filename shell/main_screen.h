@@ -2,25 +2,12 @@
 // with its labels, and the bottom block with the File Name and Run Date.
 #pragma once
 
-#include <array>
-#include <string>
-
+#include "core/main_screen.h"
 #include "platform/screen/screen.h"
 
 namespace kr::app {
 
-struct MainMenuItem {
-  int row;
-  const char* text;
-};
-inline constexpr std::array<MainMenuItem, 5> main_menu_items = {{
-    {5, " File       "},
-    {7, " Setup      "},
-    {9, " Run        "},
-    {11, " Display    "},
-    {13, " Exit       "},
-}};
-constexpr int main_menu_col = 5;
+extern const MainScreenLayout tester_main_screen;
 
 void draw_main_screen(Screen& s);
 

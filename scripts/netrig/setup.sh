@@ -3,6 +3,7 @@
 #
 #   <name>-c netns (10.77.0.2, veth kv-c)  <=== veth pair ===>  <name>-s netns (10.77.0.1, veth kv-s)
 #   sshfs mount at /tmp/<name>/mnt                               sshd serving /tmp/<name>/export
+#   (and /tmp/<name>/mnt2 ... for more clients, each an sshfs connection of its own)
 #
 # Each direction is shaped by a tc tbf qdisc on its sending end. The namespaces are the
 # rig's own, so the addresses never meet the host's network. sshfs runs in the client's
@@ -14,11 +15,15 @@
 #                        pages across opens, so only an explicit cache drop makes a read
 #                        cross the link again
 #        BURST_MS        tbf bucket in ms of RATE (default 4, at least 8 KiB)
+#        KR_NETRIG_MOUNTS how many mounts of the export (default 1, at most 4): each has its
+#                        own sshfs process and TCP connection over the one link, as that
+#                        many machines sharing the server would
 #
 # Needs root and /dev/fuse; installs openssh-server and sshfs when they are missing.
 # Run again with another rate to change it in place (the mount stays); anything else that
 # is up under the name is torn down and built again. On success stdout holds key=value
-# lines (mount, export, local, rate_bps, burst_bytes); on failure everything made is removed.
+# lines (mount, mount2 ... when asked for, export, local, rate_bps, burst_bytes); on failure
+# everything made is removed.
 # local is a plain directory on this machine's disk, for the other end of copies; the
 # teardown removes it with the rest.
 set -eEuo pipefail
@@ -29,6 +34,7 @@ NAME=${KR_NETRIG:-kr-netrig}
 RATE=${1:-}
 BURST_MS=${BURST_MS:-4}
 OPTS=${KR_NETRIG_OPTS:-dir_cache=no}
+MOUNTS=${KR_NETRIG_MOUNTS:-1}
 [[ $NAME =~ ^[a-z][a-z0-9-]{0,20}$ ]] || { echo "setup: bad rig name '$NAME'" >&2; exit 2; }
 RIG=/tmp/$NAME RUN=/tmp/$NAME/run EXPORT=/tmp/$NAME/export MNT=/tmp/$NAME/mnt LOCAL=/tmp/$NAME/local
 NS_S=$NAME-s NS_C=$NAME-c IF_S=kv-s IF_C=kv-c IP_S=10.77.0.1 IP_C=10.77.0.2
@@ -45,6 +51,7 @@ trap 'fail "interrupted"' INT TERM HUP
 
 [[ $RATE == none || $RATE =~ ^[0-9]+(kbit|mbit|gbit)$ ]] || fail "usage: setup.sh RATE (40mbit, 160mbit, none)"
 [[ $BURST_MS =~ ^[0-9]+$ ]] || fail "bad BURST_MS '$BURST_MS'"
+[[ $MOUNTS =~ ^[1-4]$ ]] || fail "bad KR_NETRIG_MOUNTS '$MOUNTS' (1 to 4)"
 [ "$(id -u)" = 0 ] || fail "needs root (network namespaces, FUSE mount)"
 [ -c /dev/fuse ] || fail "no FUSE device /dev/fuse"
 
@@ -78,19 +85,31 @@ runs() {  # runs PIDFILE COMM: that pid is alive (not a zombie) and runs COMM
     st=$(sed 's/.*) //' /proc/"$p"/stat 2>/dev/null) && [ "${st%% *}" != Z ]
 }
 
-mounted() { awk -v m="$MNT" '$2 == m && $3 ~ /sshfs/ { f = 1 } END { exit !f }' /proc/mounts; }
+mnt_of() { [ "$1" = 1 ] && echo "$MNT" || echo "$MNT$1"; }      # mount point of client n
+pid_of() { [ "$1" = 1 ] && echo "$RUN/sshfs.pid" || echo "$RUN/sshfs$1.pid"; }
+mounted_at() { awk -v m="$1" '$2 == m && $3 ~ /sshfs/ { f = 1 } END { exit !f }' /proc/mounts; }
+mounted() { mounted_at "$MNT"; }
+all_mounted() {
+    local n
+    for n in $(seq "$MOUNTS"); do
+        runs "$(pid_of "$n")" sshfs && mounted_at "$(mnt_of "$n")" || return 1
+    done
+}
 
 up() {
     [ "$(cat "$RUN/opts" 2>/dev/null)" = "$OPTS" ] &&
+        [ "$(cat "$RUN/mounts" 2>/dev/null || echo 1)" = "$MOUNTS" ] &&
         ip netns list | awk '{print $1}' | grep -qx "$NS_S" &&
         ip netns list | awk '{print $1}' | grep -qx "$NS_C" &&
-        runs "$RUN/sshd.pid" sshd && runs "$RUN/sshfs.pid" sshfs && mounted &&
+        runs "$RUN/sshd.pid" sshd && all_mounted &&
         timeout 5 stat -t "$MNT" >/dev/null 2>&1
 }
 
 report() {
     printf 'mount=%s\nexport=%s\nlocal=%s\nrate_bps=%s\nburst_bytes=%s\n' "$MNT" "$EXPORT" "$LOCAL" \
         "$(rate_bps)" "$(burst_bytes)"
+    local n
+    for n in $(seq 2 "$MOUNTS"); do printf 'mount%s=%s\n' "$n" "$(mnt_of "$n")"; done
     echo "setup: rig $NAME $1, rate $RATE each way, sshfs -o $OPTS" >&2
 }
 
@@ -165,23 +184,30 @@ for _ in $(seq 50); do
 done
 [ "$linked" = 1 ] || fail "no TCP connection from $NS_C to $IP_S:22"
 
-# ---- the client mount ----
+# ---- the client mounts ----
 # nsenter --net changes only the network namespace; "ip netns exec" would also give sshfs
 # a private mount namespace, where nobody else would see the mount.
-setsid nsenter --net=/run/netns/"$NS_C" sshfs -f "root@$IP_S:$EXPORT" "$MNT" -F /dev/null \
-    -o "IdentityFile=$RUN/client_key,IdentitiesOnly=yes,UserKnownHostsFile=$RUN/known_hosts" \
-    -o "StrictHostKeyChecking=yes,BatchMode=yes,ConnectTimeout=10,ServerAliveInterval=15" \
-    -o "$OPTS" </dev/null >"$RUN/sshfs.log" 2>&1 &
-sshfs_pid=$!
-echo "$sshfs_pid" >"$RUN/sshfs.pid"
-# setsid and nsenter exec in place, so the pid is sshfs's once they are through.
-for _ in $(seq 150); do
-    mounted && break
-    kill -0 "$sshfs_pid" 2>/dev/null || break
-    sleep 0.1
-done
-mounted || fail "sshfs mount failed: $(tail -n 3 "$RUN/sshfs.log")"
-runs "$RUN/sshfs.pid" sshfs || fail "sshfs is not the process recorded"
+mount_client() {  # mount_client N
+    local mnt pidfile log sshfs_pid
+    mnt=$(mnt_of "$1") pidfile=$(pid_of "$1") log="$RUN/sshfs$1.log"
+    mkdir -p "$mnt"
+    setsid nsenter --net=/run/netns/"$NS_C" sshfs -f "root@$IP_S:$EXPORT" "$mnt" -F /dev/null \
+        -o "IdentityFile=$RUN/client_key,IdentitiesOnly=yes,UserKnownHostsFile=$RUN/known_hosts" \
+        -o "StrictHostKeyChecking=yes,BatchMode=yes,ConnectTimeout=10,ServerAliveInterval=15" \
+        -o "$OPTS" </dev/null >"$log" 2>&1 &
+    sshfs_pid=$!
+    echo "$sshfs_pid" >"$pidfile"
+    # setsid and nsenter exec in place, so the pid is sshfs's once they are through.
+    for _ in $(seq 150); do
+        mounted_at "$mnt" && break
+        kill -0 "$sshfs_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    mounted_at "$mnt" || fail "sshfs mount $1 failed: $(tail -n 3 "$log")"
+    runs "$pidfile" sshfs || fail "sshfs $1 is not the process recorded"
+}
+for n in $(seq "$MOUNTS"); do mount_client "$n"; done
+echo "$MOUNTS" >"$RUN/mounts"
 echo "$OPTS" >"$RUN/opts"
 trap - ERR
 BUILDING=0

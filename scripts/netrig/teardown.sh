@@ -38,19 +38,24 @@ stop() {  # TERM, up to 3 s, then KILL: only the PIDs given
     kill -KILL "$@" 2>/dev/null
     sleep 0.2
 }
-mounted() { awk -v m="$MNT" '$2 == m { f = 1 } END { exit !f }' /proc/mounts; }
+mounted_at() { awk -v m="$1" '$2 == m { f = 1 } END { exit !f }' /proc/mounts; }
+mounted() { mounted_at "$MNT"; }
 has_ns() { ip netns list 2>/dev/null | awk '{print $1}' | grep -qx "$1"; }
 
-# 1. the mount, then the client (bounded: a dead server must not hang the unmount)
-if mounted; then
-    say "unmounting $MNT"
-    timeout 10 fusermount3 -u "$MNT" 2>/dev/null || {
-        p=$(recorded "$RUN/sshfs.pid" sshfs) && stop "$p"
-        timeout 10 fusermount3 -uz "$MNT" 2>/dev/null || timeout 10 umount -l "$MNT" 2>/dev/null
-    }
-    for _ in $(seq 30); do mounted || break; sleep 0.1; done
-fi
-p=$(recorded "$RUN/sshfs.pid" sshfs) && stop "$p"
+# 1. the mounts (mnt, and mnt2 ... of further clients), then their clients (bounded: a
+#    dead server must not hang the unmount)
+for m in "$MNT" "$MNT"[0-9]; do
+    [ "$m" = "$MNT" ] && pidfile=$RUN/sshfs.pid || pidfile=$RUN/sshfs${m#"$MNT"}.pid
+    if mounted_at "$m"; then
+        say "unmounting $m"
+        timeout 10 fusermount3 -u "$m" 2>/dev/null || {
+            p=$(recorded "$pidfile" sshfs) && stop "$p"
+            timeout 10 fusermount3 -uz "$m" 2>/dev/null || timeout 10 umount -l "$m" 2>/dev/null
+        }
+        for _ in $(seq 30); do mounted_at "$m" || break; sleep 0.1; done
+    fi
+    p=$(recorded "$pidfile" sshfs) && stop "$p"
+done
 
 # 2. whatever still runs in the rig's namespaces (ssh, sshd and its sessions)
 pids=()
@@ -76,10 +81,12 @@ if [ -f "$RUN/made_run_sshd" ] && [ -z "$(ls /tmp/*/run/sshd.pid 2>/dev/null | g
 fi
 
 # 5. the rig's files
-if mounted; then
-    echo "teardown: $MNT is still mounted" >&2
-    exit 1
-fi
+for m in "$MNT" "$MNT"[0-9]; do
+    if mounted_at "$m"; then
+        echo "teardown: $m is still mounted" >&2
+        exit 1
+    fi
+done
 rm -rf "$RIG"
 say "done"
 exit 0

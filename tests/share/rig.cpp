@@ -133,8 +133,8 @@ std::string rig_unavailable() {
   return {};
 }
 
-NetRig::NetRig(std::string name, std::string sshfs_options)
-    : name_(std::move(name)), options_(std::move(sshfs_options)) {
+NetRig::NetRig(std::string name, std::string sshfs_options, int clients)
+    : name_(std::move(name)), options_(std::move(sshfs_options)), clients_(clients) {
   // The guard sh waits on a pipe only this process can write to; at its end-of-file (this
   // process exited, however) it runs the teardown.
   int fds[2];
@@ -178,6 +178,7 @@ std::string NetRig::up(const std::string& rate) {
   if (guard_ <= 0) return "cannot start the teardown guard";
   std::vector<std::string> env = {"KR_NETRIG=" + name_};
   if (!options_.empty()) env.push_back("KR_NETRIG_OPTS=" + options_);
+  env.push_back("KR_NETRIG_MOUNTS=" + std::to_string(clients_));
   const Finished f = run_program({scripts + "/setup.sh", rate}, env, 140);
   if (f.exit_code != 0) {
     const std::string why = last_line(f.output);
@@ -185,11 +186,14 @@ std::string NetRig::up(const std::string& rate) {
   }
   std::istringstream in(f.output);
   std::string line;
+  mounts_.assign(static_cast<size_t>(clients_), "");
   while (std::getline(in, line)) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-    if (key == "mount") mount_ = value;
+    if (key == "mount") mount_ = mounts_[0] = value;
+    for (int n = 2; n <= clients_; ++n)
+      if (key == "mount" + std::to_string(n)) mounts_[static_cast<size_t>(n - 1)] = value;
     if (key == "export") export_ = value;
     if (key == "local") local_ = value;
     if (key == "rate_bps") rate_bps_ = std::stoll(value);
@@ -197,6 +201,8 @@ std::string NetRig::up(const std::string& rate) {
   }
   if (mount_.empty() || export_.empty() || local_.empty())
     return "setup.sh did not report its mount";
+  for (const std::string& m : mounts_)
+    if (m.empty()) return "setup.sh did not report every mount";
   return {};
 }
 

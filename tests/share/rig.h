@@ -29,8 +29,9 @@ class NetRig {
  public:
   // Nothing is built yet; a guard process is started that tears the rig down when this
   // process ends in any way (a crash or a kill by a test timeout too). sshfs_options
-  // replace the mount's default -o options.
-  explicit NetRig(std::string name, std::string sshfs_options = {});
+  // replace the mount's default -o options; clients is how many mounts of the export the
+  // rig makes, each over a connection of its own, as that many machines would.
+  explicit NetRig(std::string name, std::string sshfs_options = {}, int clients = 1);
   ~NetRig();
   NetRig(const NetRig&) = delete;
   NetRig& operator=(const NetRig&) = delete;
@@ -39,7 +40,9 @@ class NetRig {
   // otherwise why it could not be built.
   std::string up(const std::string& rate);
 
-  const std::string& mount() const { return mount_; }        // the client's view
+  const std::string& mount() const { return mount_; }  // the client's view
+  // Client n's mount (from 0; mount(0) is mount()).
+  const std::string& mount(int n) const { return mounts_.at(static_cast<size_t>(n)); }
   const std::string& export_dir() const { return export_; }  // the server's own directory
   const std::string& local_dir() const { return local_; }    // on this machine's disk
   int64_t rate_bps() const { return rate_bps_; }             // bytes per second each way
@@ -47,6 +50,8 @@ class NetRig {
 
  private:
   std::string name_, options_;
+  int clients_ = 1;
+  std::vector<std::string> mounts_;
   pid_t guard_ = -1;
   int guard_fd_ = -1;  // its end of the pipe; closing it starts the teardown
   std::string mount_, export_, local_;

@@ -18,42 +18,11 @@
 #include "run/do_it.h"
 #include "run/timed_copy.h"
 #include "tests/share/rig.h"
+#include "tests/share/share_fixture.h"
 #include "tests/share/yardstick.h"
 
 namespace kr::share {
 namespace {
-
-constexpr int64_t load_size = 2'048'000;  // the 2048 Kb load file
-constexpr int samples = 5;
-constexpr const char* load_name = "}@2048kb.llf";
-// kernel_cache keeps a file's pages across opens: a read crosses the link again only when
-// the copy drops them itself.
-constexpr const char* mount_options = "dir_cache=no,kernel_cache";
-
-// One rig for the suite: built once (a failed build, such as a package install that
-// times out, is not tried again) and torn down after the last test, or by the rig's guard
-// when the process dies.
-class ShareTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    skip_reason = rig_unavailable();
-    if (!skip_reason.empty()) return;
-    rig = std::make_unique<NetRig>("kr-share", mount_options);
-    skip_reason = rig->up("40mbit");
-  }
-  static void TearDownTestSuite() { rig.reset(); }
-  void SetUp() override {
-    if (!skip_reason.empty()) GTEST_SKIP() << skip_reason;
-    dos = std::make_unique<Dos>(DriveMap{{'L', rig->local_dir()}, {'N', rig->mount()}});
-  }
-
-  static double seconds(const app::Leg& leg) { return static_cast<double>(leg.duration_ns) / 1e9; }
-
-  static inline std::unique_ptr<NetRig> rig;
-  static inline std::string skip_reason;
-  std::unique_ptr<Dos> dos;
-  SystemClock clock;
-};
 
 TEST_F(ShareTest, ReadWriteRateAgreesWithDdOnTheSameCopy) {
   const std::string src = rig->local_dir() + "/" + load_name,
@@ -99,28 +68,9 @@ TEST_F(ShareTest, ATextRunToTheShareReportsWhatDdMeasures) {
   }
   std::filesystem::remove(target);
 
-  ScriptedTerminal term;
-  ExitList exits;
-  Console con(term, clock, exits);
-  FixedMemory mem(1ull << 30);
-  ScriptedRandom rng({0});
-  app::Tester t(app::Platform{con, *dos, mem, rng}, home);
-  ASSERT_TRUE(t.results.create());
-  ASSERT_TRUE(t.config.create());
-  app::set_defaults(t.SNC);
-  t.SNC.FS_NAME = load_name;
-  t.SNC.FS_SIZE = static_cast<int32_t>(load_size);
-  t.SNC.A_DRVPATH = "L:\\";
-  t.SNC.B_DRVPATH = "N:\\";
-  t.SNC.ITERATIONS = samples;
-  app::encode(t.SNC, t.config);
-  ASSERT_TRUE(t.config.add());
-  t.g.cur_read_write = 1;
-  term.pause_ms(1).keys({' '});  // typed at "Completed.  Press any key to continue..."
-  app::DO_IT(t);
-
-  ASSERT_EQ(t.results.records(), samples);
-  const app::Averages a = app::run_averages(t.results, static_cast<int32_t>(load_size));
+  int64_t taken = 0;
+  const app::Averages a = tester_run(home, "N:\\", &taken);
+  ASSERT_EQ(taken, samples);
   const double dd_rate = kib_per_s(load_size, spread_of(dd_s).mean);
   EXPECT_NEAR(a.w_etr / dd_rate, 1.0, 0.15) << "E.T.R. " << a.w_etr << " KiB/s, dd " << dd_rate;
   EXPECT_FALSE(std::filesystem::exists(target)) << "the run's copy was left on the share";

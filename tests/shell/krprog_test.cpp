@@ -262,5 +262,24 @@ TEST_F(SmallDiskRun, ALoadFileRefusedForLackOfRoomIsNotCopiedAndTheRulesSayWhy) 
   EXPECT_FALSE(exists("from/}@2048kb.llf"));
 }
 
+// No room at the To location is found after the load file went to the From location: the
+// refused run takes that copy back.
+TEST_F(SmallDiskRun, ARunRefusedAfterTheCopyToTheFromLocationRemovesIt) {
+  test::SmallDisk disk(path("to"));
+  if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
+  draw_main_screen(con.screen());
+  CURRENT_CONF(t(), 1);
+  CREATEFILE(t(), 2048000, "}@2048kb.llf");  // twice the To location's disk
+  UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
+  UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
+  Screen during;
+  term.keys({key::Enter}).then([&] { during = screen(); }).keys({'x'});
+  DO_WHAT(t());
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(code_line(during), "Error Code 100");
+  EXPECT_FALSE(exists("from/}@2048kb.llf"));
+  EXPECT_TRUE(exists("work/}@2048kb.llf"));
+}
+
 }  // namespace
 }  // namespace kr::app

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/tester.h"
+#include "core/variant.h"
 #include "platform/clock/calendar.h"
 #include "platform/terminal/scripted_terminal.h"
 #include "tests/support/temp_dir.h"
@@ -37,7 +38,8 @@ class TesterTest : public ::testing::Test {
     std::filesystem::current_path(root + "/work");
     exits.set_terminator([](int s) { throw ProgramEnded{s}; });
     dos = std::make_unique<Dos>(DriveMap{{'C', root}, {'N', root + "/to"}});
-    tester = std::make_unique<app::Tester>(app::Platform{con, *dos, mem, rng}, root + "/work");
+    tester = std::make_unique<app::Tester>(app::Platform{con, *dos, mem, rng}, root + "/work",
+                                           variant ? *variant : app::tester_variant());
   }
   void TearDown() override {
     tester.reset();
@@ -76,6 +78,7 @@ class TesterTest : public ::testing::Test {
   ScriptedRandom rng{{0}};
   std::unique_ptr<Dos> dos;
   std::unique_ptr<app::Tester> tester;
+  const app::Variant* variant = nullptr;  // the program the state serves; the tester if unset
   app::Tester& t() { return *tester; }
 };
 

@@ -1,0 +1,17 @@
+#include "core/program_lock.h"
+
+#include "core/variant.h"
+
+namespace kr::app {
+
+void hold_lock(Tester& t) {
+  while (!t.locked) {  // held from the first start until the program ends
+    const FileStatus locked = t.lock.acquire(working_file(t, t.variant.lock_file));
+    t.locked = locked.ok();
+    if (!t.locked)
+      t.p.con.stop_box(std::string("Cannot open ") + t.variant.files_name +
+                       " - Error: " + locked.text);
+  }
+}
+
+}  // namespace kr::app

@@ -1,0 +1,62 @@
+#include "loadgen/krload.h"
+
+#include "config/setup_menu.h"
+#include "core/config_summary.h"
+#include "core/program_lock.h"
+#include "core/status.h"
+#include "loadgen/main_screen.h"
+#include "platform/form/form.h"
+#include "results/save_check.h"
+#include "run/do_it.h"
+#include "run/prepare_run.h"
+
+namespace kr::app::loadgen {
+
+void KRLOAD(Tester& t) {
+  Screen& s = t.p.screen();
+  s.clear(attr::plain);
+  hold_lock(t);
+  draw_main_screen(s, krload_main_screen);
+  s.cursor.visible = false;
+  CURRENT_CONF(t, 0);
+  SHOW_CONFIG(t);
+  form::Menu menu = main_menu(t.p.con, krload_main_screen);
+  menu.draw();
+  while (true) {
+    const form::MenuResult r = menu.accept({{}, {{key::Right, key::Enter}}});
+    if (!r.chosen) {
+      if (r.key == key::Esc) t.p.con.beep();
+      continue;
+    }
+    switch (r.item) {
+      case 1:
+        CONFIG_MENU(t);
+        break;
+      case 2:
+        DO_WHAT(t);
+        break;
+      case 3:
+        CLEAN_LOC(t);
+        return;
+    }
+  }
+}
+
+void DO_WHAT(Tester& t) {
+  if (prepare_run(t)) DO_IT(t);
+  STATUS(t, "main");
+}
+
+void run_krload(Tester& t) {
+  while (true) {
+    try {
+      KRLOAD(t);
+      return;
+    } catch (const Restart&) {
+      t.config.close();
+      t.local = Locals{};
+    }
+  }
+}
+
+}  // namespace kr::app::loadgen

@@ -1,0 +1,14 @@
+// The checks and copies before a text run, as Run makes them: the unsaved results, both
+// locations and the rules, the load file and its copy at the From location, and the room
+// at both locations, each as far as the program's variant has them.
+#pragma once
+
+#include "core/tester.h"
+
+namespace kr::app {
+
+// False when one of the checks refused the run (after saying why); a copy of the load file
+// already made at the From location is removed again then.
+bool prepare_run(Tester& t);
+
+}  // namespace kr::app

@@ -1,0 +1,27 @@
+// What a text run does with its samples, as the program's variant says: the tester writes
+// one record a sample to the results file, held in memory until the run ends; a program
+// that keeps no results only counts them.
+#pragma once
+
+#include <cstdint>
+
+#include "core/tester.h"
+
+namespace kr::app {
+
+// Before the first sample: the results file is made anew and its writing buffered. False
+// (after the stop box) when the samples could not be kept: the run does not start.
+bool begin_log(Tester& t);
+// Keeps sample number sample, whose figures are in SNO.
+void log_sample(Tester& t, int32_t sample);
+// The samples kept so far.
+int64_t samples_logged(Tester& t);
+// Writes what is held in memory; every way out of a run comes here. False when it could
+// not: the samples stay in memory, for a later flush.
+bool flush_log(Tester& t);
+// After the run: further records are written at once again.
+void end_log(Tester& t);
+// Exit: the working results are emptied.
+void empty_log(Tester& t);
+
+}  // namespace kr::app
