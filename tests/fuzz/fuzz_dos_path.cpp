@@ -109,10 +109,20 @@ void dos_path(const uint8_t* data, size_t size, const std::string& scratch) {
   const std::string_view path(reinterpret_cast<const char*>(data + 1), size - 1);
 
   const dos_detail::Location loc = dos_detail::locate(dos, path);
+  // A part left empty names no host file (its name holds a character shown for one cp437
+  // cannot show); a path with one never resolves.
+  bool names_nothing = false;
   if (loc.status.ok())
-    for (const std::string& part : loc.parts) require(plain_name(part), "parts are plain names");
-  for (PathUse use : {PathUse::existing, PathUse::directory, PathUse::create})
+    for (const std::string& part : loc.parts) {
+      require(part.empty() || plain_name(part), "parts are plain names or none");
+      names_nothing = names_nothing || part.empty();
+    }
+  for (PathUse use : {PathUse::existing, PathUse::directory, PathUse::create}) {
     check_resolution(dos, path, use, loc);
+    if (names_nothing && !Dos::is_null_device(path))  // NUL is NUL in any directory
+      require(!dos_detail::resolve_path(dos, path, use).status.ok(),
+              "a name no host file has never resolves");
+  }
   search(dos, path);
 }
 
