@@ -114,7 +114,8 @@ std::string encode_postscript(const DisplayList& list, const Palette& paper,
                               std::string_view title) {
   const PsPlacement at = ps_placement();
   const int x0 = int(at.left), y0 = int(at.bottom);
-  const int x1 = int(at.left + kit_width * at.scale + 1), y1 = int(at.bottom + kit_height * at.scale + 1);
+  const int x1 = int(at.left + kit_width * at.scale + 1),
+            y1 = int(at.bottom + kit_height * at.scale + 1);
   std::string o = "%!PS-Adobe-3.0\n%%Creator: Korvalen\n%%Title: " + ps_string(title) +
                   "\n%%Pages: 1\n%%BoundingBox: " + std::to_string(x0) + " " + std::to_string(y0) +
                   " " + std::to_string(x1) + " " + std::to_string(y1) +

@@ -20,6 +20,7 @@ struct PsPlacement {
 };
 PsPlacement ps_placement();
 
-std::string encode_postscript(const DisplayList& list, const Palette& paper, std::string_view title);
+std::string encode_postscript(const DisplayList& list, const Palette& paper,
+                              std::string_view title);
 
 }  // namespace kr::gk

@@ -86,9 +86,8 @@ PortLookup find_port(const PortSetting& setting, std::string_view port) {
       out.error = "LPT2: is not mapped to a print queue (KORVALEN_PORTS)";
     return out;
   }
-  out.dest = {Destination::Kind::serial, it != setting.ports.end()
-                                             ? it->second
-                                             : (p == "COM1" ? "/dev/ttyS0" : "/dev/ttyS1")};
+  out.dest = {Destination::Kind::serial,
+              it != setting.ports.end() ? it->second : (p == "COM1" ? "/dev/ttyS0" : "/dev/ttyS1")};
   return out;
 }
 

@@ -12,7 +12,7 @@ namespace kr::print {
 
 struct PortSetting {
   std::map<std::string, std::string> ports;  // "LPT1" -> queue, "COM1" -> device path
-  std::string error;                          // the first malformed entry and why; empty: none
+  std::string error;                         // the first malformed entry and why; empty: none
 };
 PortSetting ports_from_env(const char* korvalen_ports);
 

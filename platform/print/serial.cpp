@@ -37,7 +37,8 @@ FileStatus send_to_serial(const std::string& device, const std::string& bytes) {
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) return failed(device, errno);
     pollfd p{fd.get(), POLLOUT, 0};
-    if (::poll(&p, 1, stall_ms) == 0) return {err::write_fault, device + ": the port takes no data"};
+    if (::poll(&p, 1, stall_ms) == 0)
+      return {err::write_fault, device + ": the port takes no data"};
   }
   return FileStatus::success();
 }

@@ -21,8 +21,8 @@ FileStatus send_to_spooler(const std::string& queue, const std::string& bytes, D
   if (!d) {
     const std::string why = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE
                                 ? std::string(cupsLastErrorString())
-                                : queue.empty() ? "No default print queue"
-                                                : "No print queue \"" + queue + "\"";
+                            : queue.empty() ? "No default print queue"
+                                            : "No print queue \"" + queue + "\"";
     cupsFreeDests(n, dests);
     return failed(why);
   }
