@@ -10,9 +10,9 @@ namespace {
 // The page both papers hold: A4 is 595 x 842 points, Letter 612 x 792.
 constexpr double page_w = 595, page_h = 792, margin = 36;
 
-std::string num(double v) {
+std::string num(double v, int decimals = 2) {
   char b[32];
-  std::snprintf(b, sizeof b, "%.2f", v);
+  std::snprintf(b, sizeof b, "%.*f", decimals, v);
   return b;
 }
 
@@ -126,7 +126,8 @@ std::string encode_postscript(const DisplayList& list, const Palette& paper,
        "%%EndProlog\n";
   o += "%%BeginSetup\n%%IncludeResource: font Courier\n%%EndSetup\n";
   o += "%%Page: 1 1\n%%BeginPageSetup\nsave\n%%EndPageSetup\n";
-  o += num(at.left) + " " + num(at.bottom) + " translate " + num(at.scale) + " dup scale\n";
+  o +=
+      num(at.left, 4) + " " + num(at.bottom, 4) + " translate " + num(at.scale, 6) + " dup scale\n";
   o += "1 setgray 0 0 " + std::to_string(kit_width) + " " + std::to_string(kit_height) +
        " rectfill\n2 setlinewidth 1 setlinejoin 1 setlinecap\n";
   // Courier's characters are 0.6 em wide: a kit character cell is 16.875 units.
