@@ -51,7 +51,7 @@ KrsRecord unconfigured_printer() {
 std::string krs_fault(const KrsRecord& r) {
   if (!listed(printers, r.PRINTER.clipped()))
     return "Unknown printer \"" + std::string(r.PRINTER.clipped()) + "\"";
-  if (r.PORT.blank() && r.PRINTER == "NONE") return {};
+  if (r.PORT.blank()) return {};  // never chosen: the print says so
   if (!listed(ports, r.PORT.clipped()))
     return "Unknown port \"" + std::string(r.PORT.clipped()) + "\"";
   if (r.PRINTER == "PCX Image" && !(r.PORT == "DISK")) return "PCX Image needs port DISK";

@@ -26,8 +26,8 @@ KrsRecord decode_krs(const RecordFile& f);
 // The settings as a new file holds them: printer "NONE", no port.
 KrsRecord unconfigured_printer();
 
-// Empty when the record names a printer and port of the lists (a blank port with "NONE"
-// too); else what is wrong, for a file edited by hand.
+// Empty when the record names a printer and a port of the lists (or no port yet); else
+// what is wrong, for a file edited by hand.
 std::string krs_fault(const KrsRecord& r);
 
 }  // namespace kr::app
