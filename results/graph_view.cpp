@@ -110,6 +110,8 @@ void HORIZ_SCALE(Tester& t, GraphView& v) {
   }
   const int64_t s = first_sample(v.page);
   gk::SAYSTRING(t.kit, 675, 1, 0, 8, 12, "Working...");
+  show_graph(t);  // shown while the page loads
+  t.p.con.refresh();
   gk::DATARESET(t.kit);
   // A first sample beyond the highest record number (a key of 16 bits) is past the end.
   if (s <= max_recno) {
