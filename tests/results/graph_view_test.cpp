@@ -1,4 +1,5 @@
 // The graph view: pages, scales, switches and comment, read from its display list.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -71,6 +72,25 @@ TEST_F(GraphView_, APagePastTheHighestRecordNumberIsEmptyNotPageOne) {
   HORIZ_SCALE(t(), v);
   EXPECT_EQ(t().kit.series.size(), 186u);  // samples 115 to 300
   EXPECT_EQ(t().kit.series.front(), 115 % 50 * 5);
+}
+
+// "Working..." stands while the page loads and goes when its labels are drawn.
+TEST_F(GraphView_, APageLoadsUnderWorkingAndTakesThePagesSamplesByKey) {
+  add_samples(400);
+  std::vector<std::string> calls;
+  t().kit.trace = &calls;
+  GraphView v;
+  v.page = 3;
+  HORIZ_SCALE(t(), v);
+  t().kit.trace = nullptr;
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(calls[0], "SAYSTRING(675, 1, 0, 8, 12, \"Working...\")");
+  EXPECT_EQ(calls[1], "DATARESET()");
+  EXPECT_EQ(calls[2], "DATASTORE(" + std::to_string(230 % 50 * 5) + ", 0, 0, 0)");
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& c) { return c.starts_with("DATASTORE"); }),
+            171);  // samples 230 to 400
+  EXPECT_EQ(calls.back(), "CLRLINE(550, 0, 12)");
 }
 
 TEST_F(GraphView_, StatisticsAreTheMeanAndPopulationDeviationOfThePagesGoodSamples) {
