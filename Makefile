@@ -1,5 +1,5 @@
 # Korvalen: `make` builds, `make run` starts the tester, `make load` a load generator
-# beside it, `make test` runs every test, `make check` adds the clang build, the format
+# beside it, `make setup` the printer setup in the tester's directory, `make test` runs every test, `make check` adds the clang build, the format
 # check and a bounded fuzz run.
 BUILD      ?= build
 TEST_BUILD ?= build-test
@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SCRATCH    ?= $(CURDIR)/scratch
 
-.PHONY: all run load test deps bench format clean check check-deps check-format check-clang check-fuzz
+.PHONY: all run load setup test deps bench format clean check check-deps check-format check-clang check-fuzz
 
 all:
 	@scripts/install-deps.sh --build
@@ -20,6 +20,10 @@ run: all
 
 load: all
 	@scripts/run-load.sh $(BUILD)/krload $(SCRATCH)
+
+# krsetup writes KRSETUP.DAT where the tester reads it: the same directory and drives.
+setup: all
+	@scripts/run-tester.sh $(BUILD)/krsetup $(SCRATCH)
 
 deps:
 	@scripts/install-deps.sh

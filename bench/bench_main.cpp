@@ -5,6 +5,7 @@
 //
 // usage: kr_bench [--dir DIR] [--rounds N]     DIR: a directory on the local disk to time
 //        kr_bench --graph                       the graph screen's row alone
+//        kr_bench --view                        the graph view's pages alone
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 
 #include "bench/copy_rounds.h"
 #include "bench/graph_draw.h"
+#include "bench/graph_view.h"
 #include "bench/idle_wait.h"
 #include "bench/results_screens.h"
 #include "platform/clock/clock.h"
@@ -187,6 +189,19 @@ void graph_draw() {
       g.pixels_replay_ms, g.sixel_ms);
 }
 
+bool graph_view(const Options& o) {
+  const GraphViewCost g = measure_graph_view(std::filesystem::absolute(o.dir).string());
+  if (!g.failure.empty()) {
+    std::printf("graph view: FAILED: %s\n", g.failure.c_str());
+    return false;
+  }
+  std::printf(
+      "graph view, 32,767 records, one page of 230 samples onto 80 x 25 cells (slowest of 10): "
+      "page 1 %.2f ms, page 143 %.2f ms, page 285 %.2f ms (goal under 50 ms)\n",
+      g.first_page_ms, g.middle_page_ms, g.last_page_ms);
+  return true;
+}
+
 bool results_screens(const Options& o) {
   const ScreenTimes s = time_results_screens(std::filesystem::absolute(o.dir).string(), 5);
   if (!s.failure.empty()) {
@@ -218,6 +233,7 @@ int main(int argc, char** argv) {
     graph_draw();
     return 0;
   }
+  if (argc == 2 && std::strcmp(argv[1], "--view") == 0) return graph_view(Options{}) ? 0 : 1;
   const Options o = parse(argc, argv);
   std::printf(
       "Korvalen benchmark: the timed copy against dd bs=30000 conv=fdatasync "
@@ -230,6 +246,8 @@ int main(int argc, char** argv) {
   graph_draw();
   std::printf("\n");
   std::fflush(stdout);
+  ok = graph_view(o) && ok;
+  std::printf("\n");
   ok = results_screens(o) && ok;
   std::printf("\n");
   std::fflush(stdout);

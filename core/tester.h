@@ -12,6 +12,8 @@
 #include "core/results_record.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "platform/graphics/kit.h"
+#include "platform/print/ports.h"
 #include "platform/records/record_file.h"
 #include "platform/system/system.h"
 #include "platform/text/fixed_string.h"
@@ -51,6 +53,8 @@ struct Globals {
   uint8_t cur_direct_mode = 0, cur_randomize = 0, cur_fill_cache = 0, cur_read_write = 0;
   int32_t cur_low_kbs = 0, cur_thre_max = 0;
   std::string prompt;  // the prompt line's text, kept for the words that show it again
+  // The graph view's switches, kept from one view to the next.
+  uint8_t view_stats_on = 0, view_comment_on = 0, view_large_rate = 0;
 };
 
 // Values procedures keep from one call to the next; a restart sets them back.
@@ -76,6 +80,8 @@ struct Tester {
   RecordFile config;   // the variant's configuration file (krconfig.dat with krconfig.mem)
   SncRecord SNC;
   SnoRecord SNO;
+  gk::Kit kit;               // the graphics kit's state and display list
+  print::PortSetting ports;  // the printer ports (KORVALEN_PORTS)
   Globals g;
   Locals local;
 };

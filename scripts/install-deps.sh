@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need when it is missing.
 #   --build   only what the build needs (`make` runs this): the console fonts of
-#             console-setup-linux, which the build converts into the graphics kit's fonts.
+#             console-setup-linux, which the build converts into the graphics kit's fonts,
+#             and libcups2-dev, through which the programs print to the system's queues.
 # Without it (`make test`) also: libvterm (and pkg-config) from Debian; Pillow (python3-pil)
-# that reads back the pictures the graphics kit writes;
+# that reads back the pictures the graphics kit writes; Ghostscript that renders its
+# PostScript; the CUPS scheduler (cups) that the print tests start on a private port;
 # the locale sources ("locales") that the number tests compile a comma-decimal locale
 # from; and, for the network-share test (root only), openssh-server and sshfs. The locale
 # and share tests skip with their reason when those cannot be had; the others are required.
@@ -23,6 +25,7 @@ install() {
 build=()
 [ -f /usr/share/consolefonts/Uni2-Terminus24x12.psf.gz ] &&
   [ -f /usr/share/consolefonts/Uni2-TerminusBold28x14.psf.gz ] || build+=(console-setup-linux)
+[ -f /usr/include/cups/cups.h ] || build+=(libcups2-dev)
 if [ ${#build[@]} -gt 0 ]; then
   echo "Installing for the build: ${build[*]}"
   if ! install "${build[@]}" >/tmp/korvalen-build-deps.log 2>&1; then
@@ -38,6 +41,8 @@ need=()
 pkg-config --exists vterm 2>/dev/null || need+=(libvterm-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+command -v gs >/dev/null || need+=(ghostscript)
+[ -x /usr/sbin/cupsd ] || need+=(cups)
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   if ! install "${need[@]}" >/tmp/korvalen-deps.log 2>&1; then

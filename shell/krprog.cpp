@@ -10,6 +10,7 @@
 #include "platform/form/form.h"
 #include "results/browser.h"
 #include "results/file_menu.h"
+#include "results/graph_view.h"
 #include "results/save_check.h"
 #include "run/do_it.h"
 #include "run/prepare_run.h"
@@ -110,10 +111,17 @@ void VIEW_WHAT(Tester& t) {
   Pulldown menu(t.p.con, display_pulldown);
   form::MenuResult r = menu.accept();
   menu.close();
-  if (r.chosen && r.item == 1)
+  if (r.chosen && r.item == 1) {
     LDVIEW(t);
-  else if (r.chosen)
-    not_available(t);
+  } else if (r.chosen) {
+    // Without the graph screen the tester starts again from its first step.
+    if (gk::GETCHR(t.kit, 2) == 0) {
+      t.results.close();
+      t.config.close();
+      throw Restart{};
+    }
+    G_VIEW(t);
+  }
   STATUS(t, "main");
 }
 

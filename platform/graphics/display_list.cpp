@@ -20,6 +20,16 @@ T* find(std::vector<Op>& ops) {
   return nullptr;
 }
 
+// A clear takes a text when it spans the text's width and its middle line: the legends
+// are cleared by boxes a few units short of their character cells, as the glyphs stand
+// inside them.
+bool takes_text(const Box& b, const Text& t) {
+  const Box tb = t.box();
+  const double middle = (tb.y0 + tb.y1) / 2;
+  return tb.x0 >= b.x0 - line_slack && tb.x1 <= b.x1 + line_slack && middle >= b.y0 &&
+         middle < b.y1;
+}
+
 }  // namespace
 
 Box Text::box() const {
@@ -67,6 +77,7 @@ void DisplayList::clear(const Box& b) {
         g->ys[i].reset();
   }
   std::erase_if(ops_, [&](const Op& old) {
+    if (const auto* t = std::get_if<Text>(&old)) return takes_text(b, *t);
     return !std::holds_alternative<TimeGraph>(old) && b.covers(extent(old));
   });
   const bool hides = std::any_of(ops_.begin(), ops_.end(), [&](const Op& old) {

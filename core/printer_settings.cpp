@@ -1,0 +1,61 @@
+#include "core/printer_settings.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace kr::app {
+namespace {
+
+constexpr std::array<std::string_view, 5> printers = {"NONE", "HP LaserJet", "PostScript",
+                                                      "Epson Graphics", "PCX Image"};
+constexpr std::array<std::string_view, 5> ports = {"LPT1:", "LPT2:", "COM1:", "COM2:", "DISK"};
+
+template <size_t N>
+bool listed(const std::array<std::string_view, N>& names, std::string_view v) {
+  for (std::string_view n : names)
+    if (n == v) return true;
+  return false;
+}
+
+}  // namespace
+
+RecordFormat krs_format() {
+  return RecordFormat{"KRS", krs_record_length, std::nullopt, 0};
+}
+
+void encode(const KrsRecord& r, RecordFile& f) {
+  std::vector<uint8_t>& b = f.buffer;
+  b.assign(krs_record_length, ' ');
+  le::put_text(b, 0, 15, r.PRINTER.view());
+  le::put_text(b, 15, 5, r.PORT.view());
+  le::put_text(b, 20, 30, r.IFDISK.view());
+}
+
+KrsRecord decode_krs(const RecordFile& f) {
+  std::vector<uint8_t> b = f.buffer;
+  b.resize(krs_record_length, ' ');
+  KrsRecord r;
+  r.PRINTER = le::text(b, 0, 15);
+  r.PORT = le::text(b, 15, 5);
+  r.IFDISK = le::text(b, 20, 30);
+  return r;
+}
+
+KrsRecord unconfigured_printer() {
+  KrsRecord r;
+  r.PRINTER = "NONE";
+  return r;
+}
+
+std::string krs_fault(const KrsRecord& r) {
+  if (!listed(printers, r.PRINTER.clipped()))
+    return "Unknown printer \"" + std::string(r.PRINTER.clipped()) + "\"";
+  if (r.PORT.blank()) return {};  // never chosen: the print says so
+  if (!listed(ports, r.PORT.clipped()))
+    return "Unknown port \"" + std::string(r.PORT.clipped()) + "\"";
+  if (r.PRINTER == "PCX Image" && !(r.PORT == "DISK")) return "PCX Image needs port DISK";
+  return {};
+}
+
+}  // namespace kr::app

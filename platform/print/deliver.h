@@ -1,0 +1,30 @@
+// Delivering a finished print job: to a CUPS queue, to a serial port, or into a file.
+// Each returns what went wrong as a DOS-style status whose text says it plainly.
+#pragma once
+
+#include <string>
+
+#include "platform/records/file_status.h"
+
+namespace kr::print {
+
+enum class DocFormat {
+  raw,         // already in the printer's language (PCL, ESC/P): the queue passes it on
+  postscript,  // the queue may convert it for its printer
+};
+
+// A job on a queue ("" the spooler's default destination), titled.
+FileStatus send_to_spooler(const std::string& queue, const std::string& bytes, DocFormat format,
+                           const std::string& title);
+
+// The bytes written to a serial device: opened without becoming the controlling terminal
+// and without waiting for a modem line, modem lines ignored (CLOCAL), output processing
+// off so no LF becomes CR LF inside a raster. A port that takes nothing for 10 seconds
+// fails the job.
+FileStatus send_to_serial(const std::string& device, const std::string& bytes);
+
+// The bytes as the file at host_path, replacing it whole (written beside and renamed);
+// an existing name that is not a plain file (a device, a FIFO, a directory) is refused.
+FileStatus write_print_file(const std::string& host_path, const std::string& bytes);
+
+}  // namespace kr::print

@@ -1,0 +1,184 @@
+// G_VIEW: opening the graph view, its pages and scales, and its key loop.
+#include "results/graph_view.h"
+
+#include <array>
+
+#include "core/status.h"
+#include "platform/clock/calendar.h"
+#include "platform/form/form.h"
+#include "platform/graphics/cells_render.h"
+#include "platform/terminal/keys.h"
+
+namespace kr::app {
+namespace {
+
+struct YScale {
+  const char* left;
+  const char* right;
+  int percent;
+};
+// Scales 1 to 4.
+constexpr std::array<YScale, 4> y_scales = {{
+    {"  0  5 10 15 20 25 30 35 40 45 50 55 60 65 70 75 80",
+     "0  5  10 15 20 25 30 35 40 45 50 55 60 65 70 75 80 ", 200},
+    {"  0 10 20 30 40 50 60 70 80 90100110120130140150",
+     "0  10 20 30 40 50 60 70 80 90 100110120130140150", 100},
+    {"  0 20 40 60 80100120140160180200220240260280300320",
+     "0  20 40 60 80 100120140160180200220240260280300320", 50},
+    {"  0 40 80120160200240280320360400440480520560600640",
+     "0  40 80 120160200240280320360400440480520560600640", 25},
+}};
+
+constexpr int page_step = 115, page_samples = 230;
+constexpr double large_rate = 523;
+
+void x_labels(Tester& t, int64_t base) {
+  for (const auto& [x, add] : {std::pair{100, 0}, {675, 115}, {1250, 230}})
+    gk::SAYSTRING(t.kit, x, 181, 17, 8, 11, std::to_string(base + add));
+}
+
+void open_screen(Tester& t) {
+  gk::Kit& k = t.kit;
+  if (const int mode = gk::GETVIDEO(k, 0); mode == 6 || mode == 7) {
+    gk::SETVIDEO(k, mode);
+    gk::SETHIRES(k, 0);
+  }
+  gk::LOADCSET(k, 0, "standard.chr");
+  gk::LOADCSET(k, 1, "small.chr");
+  gk::SETPAL(k, 1, 0, 0);
+  gk::DATARESET(k);
+  t.results.set(Order::physical);
+  for (int i = 0; i < page_samples && t.results.next(); ++i)
+    gk::DATASTORE(k, decode_sno(t.results).W_KBSEC * 5, 0, 0, 0);
+  t.g.view_large_rate = gk::GETMAX(k) / 5 >= large_rate ? 1 : 0;
+  gk::XYAXES(k, 99, 225, 1152, 755, 2, 0, 88, 15);
+  gk::CLIPWIN(k, 0, 0, 1348, 975);
+  x_labels(t, 1);
+  gk::SAYSTRING(k, 1175, 1, 0, 0, 14, "Korvalen");
+  // The comment switch outlives the view: an opening with it on shows the comment as
+  // Alt-C does, in place of the legend, so the screen and the switch agree.
+  if (t.g.view_comment_on) {
+    CHANGE_TEXT(t, 5);
+  } else {
+    CHANGE_TEXT(t, 8);
+    CHANGE_TEXT(t, 2);
+    CHANGE_TEXT(t, 4);
+  }
+}
+
+}  // namespace
+
+void draw_data(Tester& t) {
+  gk::XYGRAPH(t.kit, 100, 225, 5, 0, 14);
+  if (t.g.view_stats_on) gk::STATS(t.kit, 1150, 1, 0, 10);
+}
+
+void redraw_plot(Tester& t, GraphView& v) {
+  GVSCALE(t, v.scale);
+  draw_data(t);
+}
+
+int64_t first_sample(int64_t page) {
+  return page > 1 ? (page - 1) * page_step : 1;
+}
+
+void show_graph(Tester& t) {
+  gk::show_on(gk::render_cells(t.kit.list, Screen::rows, Screen::cols), t.p.screen());
+}
+
+void GVSCALE(Tester& t, int& scale) {
+  if (t.g.view_large_rate) {
+    if (scale >= 5) scale = 3;
+    if (scale < 3) scale = 4;
+  } else {
+    if (scale >= 5) scale = 1;
+    if (scale <= 0) scale = 4;
+  }
+  gk::CLRWIN(t.kit, 101, 226, 1249, 975);
+  const YScale& y = y_scales[size_t(scale - 1)];
+  gk::LABELY(t.kit, 20, 223, 49, 3, 1, 0, 15, y.left);
+  gk::LABELY(t.kit, 1275, 223, 49, 3, 1, 0, 15, y.right);
+  gk::DATAPC(t.kit, y.percent);
+  gk::CLIPWIN(t.kit, 0, 0, 1349, 975);
+  gk::XYAXES(t.kit, 99, 225, 1152, 755, 2, 0, 88, 15);
+}
+
+void HORIZ_SCALE(Tester& t, GraphView& v) {
+  if (v.page < 1) {
+    t.p.con.beep();
+    v.page = 1;
+  }
+  const int64_t s = first_sample(v.page);
+  gk::SAYSTRING(t.kit, 675, 1, 0, 8, 12, "Working...");
+  show_graph(t);  // shown while the page loads
+  t.p.con.refresh();
+  gk::DATARESET(t.kit);
+  // A first sample beyond the highest record number (a key of 16 bits) is past the end.
+  if (s <= max_recno) {
+    t.results.set_key(s);
+    for (int i = 0; i < page_samples && t.results.next(); ++i)
+      gk::DATASTORE(t.kit, decode_sno(t.results).W_KBSEC * 5, 0, 0, 0);
+  }
+  GVSCALE(t, v.scale);
+  gk::CLRLINE(t.kit, 60, 181, 80);
+  x_labels(t, v.page == 1 ? 0 : s);
+  gk::CLRLINE(t.kit, 550, 0, 12);
+}
+
+void G_VIEW(Tester& t) {
+  Console& con = t.p.con;
+  if (t.results.records() < 1) {
+    con.beep();
+    return;
+  }
+  form::Window blank(con, {1, 1, 25, 80, attr::plain, Frame::none, false});
+  GraphView v;
+  read_printer_settings(t, v);
+  open_screen(t);
+  HORIZ_SCALE(t, v);
+  draw_data(t);
+  con.clear_keys();
+  while (true) {
+    show_graph(t);
+    const int k = con.get_key();
+    bool redraw = true;
+    if (k == key::Esc) {
+      break;
+    } else if (k == key::PgUp || k == key::Up) {
+      ++v.scale;
+      GVSCALE(t, v.scale);
+    } else if (k == key::PgDn || k == key::Down) {
+      --v.scale;
+      GVSCALE(t, v.scale);
+    } else if (k == key::Right || k == key::Left || k == key::Home || k == key::End) {
+      if (k == key::Right) ++v.page;
+      if (k == key::Left) --v.page;
+      if (k == key::Home) v.page = 1;
+      if (k == key::End) v.page = t.results.records() / page_step;
+      HORIZ_SCALE(t, v);
+    } else if (k == key::alt('S')) {
+      t.g.view_stats_on = !t.g.view_stats_on;
+      if (!t.g.view_comment_on) CHANGE_TEXT(t, t.g.view_stats_on ? 2 : 1);
+      HORIZ_SCALE(t, v);
+    } else if (k == key::alt('C')) {
+      t.g.view_comment_on = !t.g.view_comment_on;
+      for (const int n : t.g.view_comment_on ? std::array{6, 3, 5} : std::array{7, 4, 8})
+        CHANGE_TEXT(t, n);
+      if (!t.g.view_comment_on && t.g.view_stats_on) CHANGE_TEXT(t, 2);
+      redraw = false;
+    } else if (k == key::alt('P')) {
+      if (!print_graph(t, v)) break;
+      redraw = false;
+    } else {
+      redraw = false;
+    }
+    if (redraw) draw_data(t);
+    con.clear_keys();
+  }
+  gk::SETTEXT(t.kit);
+  con.clear_keys();
+  blank.close();
+  STATUS(t, "main");
+}
+
+}  // namespace kr::app

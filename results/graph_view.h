@@ -1,0 +1,42 @@
+// The graph view of the stored results (Display, Graph): 230 samples a page through the
+// graphics kit, four vertical scales, the mean and standard-deviation lines, the comment,
+// and printing to the printer krsetup chose.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/printer_settings.h"
+#include "core/tester.h"
+
+namespace kr::app {
+
+// What one opening of the view keeps.
+struct GraphView {
+  int scale = 4;
+  int64_t page = 1;  // 32 bits and more: a page past the end is an empty plot, never page 1
+  KrsRecord krs;
+  std::string krs_error;  // why the printer settings cannot be used; empty when they can
+};
+
+void G_VIEW(Tester& t);
+void GVSCALE(Tester& t, int& scale);
+void HORIZ_SCALE(Tester& t, GraphView& v);
+void CHANGE_TEXT(Tester& t, int n);
+
+// Alt-P: prints the screen; false when the view must close (printer "NONE").
+bool print_graph(Tester& t, GraphView& v);
+// The printer settings, read at each opening (KRSETUP.DAT created only when missing).
+void read_printer_settings(Tester& t, GraphView& v);
+
+// The first sample of a page.
+int64_t first_sample(int64_t page);
+// A message centred at (675, 300) for two seconds, then cleared.
+void view_message(Tester& t, const std::string& text, bool keep);
+// The plot again at the page's scale (after a message over it).
+void draw_data(Tester& t);
+void redraw_plot(Tester& t, GraphView& v);
+// The kit's screen onto the cell screen.
+void show_graph(Tester& t);
+
+}  // namespace kr::app

@@ -1,0 +1,68 @@
+// CHANGE_TEXT: the regions of the graph view's legend band.
+#include <string>
+
+#include "platform/clock/calendar.h"
+#include "results/graph_view.h"
+
+namespace kr::app {
+namespace {
+
+void stats_legend(gk::Kit& k) {
+  gk::SAYSTRING(k, 140, 91, 17, 0, 11, "Std. Dev. :");
+  gk::DRAWLINE(k, 350, 100, 490, 100, 0, 0, 11);
+  gk::SAYSTRING(k, 140, 61, 17, 0, 11, "Mean      :");
+  gk::DRAWLINE(k, 350, 70, 490, 70, 0, 0, 10);
+  gk::SAYSTRING(k, 140, 31, 17, 0, 11, "Std. Dev. :");
+  gk::DRAWLINE(k, 350, 40, 490, 40, 0, 0, 11);
+}
+
+void key_legend(gk::Kit& k) {
+  const char* keys[] = {"PgUp = +Y Scale", "PgDn = -Y Scale", "Right= +X Scale", "Left = -X Scale",
+                        "Esc  = Quit"};
+  for (int i = 0; i < 5; ++i) gk::SAYSTRING(k, 900, 151 - 30 * i, 1, 0, 14, keys[i]);
+}
+
+void comment(Tester& t) {
+  const std::string_view all = t.SNC.COMMENTS.view();
+  const auto line = [&](int i) { return std::string(clip(all.substr(size_t(50 * i), 50))); };
+  if (line(1).empty()) {
+    gk::SAYSTRING(t.kit, 675, 110, 0, 8, 14, line(0));
+    return;
+  }
+  for (int i = 0; i < 4; ++i) gk::SAYSTRING(t.kit, 200, 151 - 30 * i, 1, 0, 14, line(i));
+}
+
+}  // namespace
+
+void CHANGE_TEXT(Tester& t, int n) {
+  gk::Kit& k = t.kit;
+  switch (n) {
+    case 1:
+      gk::CLRWIN(k, 140, 10, 650, 120);
+      break;
+    case 2:
+      stats_legend(k);
+      break;
+    case 3:
+      gk::CLRWIN(k, 700, 35, 1375, 170);
+      break;
+    case 4:
+      key_legend(k);
+      break;
+    case 5:
+      comment(t);
+      break;
+    case 6:
+      gk::CLRWIN(k, 140, 10, 650, 170);
+      break;
+    case 7:
+      gk::CLRWIN(k, 140, 35, 1375, 170);
+      break;
+    case 8:
+      gk::SAYSTRING(k, 140, 151, 17, 0, 11, "File Name :" + t.SNC.SAVED_AS.str());
+      gk::SAYSTRING(k, 140, 121, 17, 0, 11, "Run Date  :" + format_date(t.SNC.RUN_DATE));
+      break;
+  }
+}
+
+}  // namespace kr::app

@@ -1,0 +1,229 @@
+// The graph view: pages, scales, switches and comment, read from its display list.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "tests/support/graph_view_fixture.h"
+
+namespace kr::app {
+namespace {
+
+using Labels = std::vector<std::string>;
+class GraphView_ : public test::GraphViewTest {};
+
+TEST_F(GraphView_, NoRecordsBeepsAndOpensNothing) {
+  G_VIEW(t());
+  EXPECT_EQ(beeps(), 1u);
+  EXPECT_TRUE(t().kit.list.ops().empty());
+}
+
+TEST_F(GraphView_, PagesTheirSamplesAndLabels) {
+  struct Case {
+    int records;
+    std::vector<int> keys;
+    Labels labels;
+    size_t points, beeps;
+    double first;  // the rate of the page's first sample
+  };
+  const Case cases[] = {
+      {100, {}, {"0", "115", "230"}, 100, 0, 1},
+      {100, {key::End}, {"0", "115", "230"}, 100, 1, 1},  // End gives page 0
+      {500, {key::End}, {"345", "460", "575"}, 156, 0, 345 % 50},
+      {500, {key::End, key::Home}, {"0", "115", "230"}, 230, 0, 1},
+      {500, {key::Right}, {"115", "230", "345"}, 230, 0, 115 % 50},
+      {500, {key::Right, key::Right}, {"230", "345", "460"}, 230, 0, 230 % 50},
+      {500, {key::Left}, {"0", "115", "230"}, 230, 1, 1},
+      {500,
+       {key::Right, key::Right, key::Right, key::Right, key::Right},
+       {"575", "690", "805"},
+       0,
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    next_case();
+    add_samples(c.records);
+    const size_t beeps_before = beeps();
+    Labels labels;
+    size_t points = 0;
+    int first_y = 0;
+    view(c.keys, [&] {
+      labels = x_labels();
+      points = plot() ? plot()->points.size() : 0;
+      if (points) first_y = plot()->points[0].y;
+    });
+    EXPECT_EQ(labels, c.labels) << c.records << " records, " << c.keys.size() << " keys";
+    EXPECT_EQ(points, c.points) << c.records << " records, " << c.keys.size() << " keys";
+    if (points) {
+      EXPECT_EQ(first_y, 225 + std::lround(c.first * 5 * 0.25));  // scale 4: 25 %
+    }
+    EXPECT_EQ(beeps() - beeps_before, c.beeps);
+  }
+}
+
+TEST_F(GraphView_, APagePastTheHighestRecordNumberIsEmptyNotPageOne) {
+  add_samples(300);
+  GraphView v;
+  v.page = 286;  // (286 - 1) x 115 = 32,775: past every 16-bit record number
+  HORIZ_SCALE(t(), v);
+  EXPECT_TRUE(t().kit.series.empty());
+  EXPECT_EQ(x_labels(), (Labels{"32775", "32890", "33005"}));
+  v.page = 2;
+  HORIZ_SCALE(t(), v);
+  EXPECT_EQ(t().kit.series.size(), 186u);  // samples 115 to 300
+  EXPECT_EQ(t().kit.series.front(), 115 % 50 * 5);
+}
+
+// "Working..." stands while the page loads and goes when its labels are drawn.
+TEST_F(GraphView_, APageLoadsUnderWorkingAndTakesThePagesSamplesByKey) {
+  add_samples(400);
+  std::vector<std::string> calls;
+  t().kit.trace = &calls;
+  GraphView v;
+  v.page = 3;
+  HORIZ_SCALE(t(), v);
+  t().kit.trace = nullptr;
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(calls[0], "SAYSTRING(675, 1, 0, 8, 12, \"Working...\")");
+  EXPECT_EQ(calls[1], "DATARESET()");
+  EXPECT_EQ(calls[2], "DATASTORE(" + std::to_string(230 % 50 * 5) + ", 0, 0, 0)");
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& c) { return c.starts_with("DATASTORE"); }),
+            171);  // samples 230 to 400
+  EXPECT_EQ(calls.back(), "CLRLINE(550, 0, 12)");
+}
+
+TEST_F(GraphView_, StatisticsAreTheMeanAndPopulationDeviationOfThePagesGoodSamples) {
+  struct Case {
+    std::vector<double> rates;  // Kbytes per second; 0 is a failed sample
+    std::vector<int> lines;     // heights of the mean, mean + sd, mean - sd at scale 4
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      // mean 40, sd sqrt(800 / 3) = 16.33: 225 + 5 x rate x 25 % gives 275, 295.4, 254.6
+      {{20, 40, 60}, {275, 295, 255}},
+      // the failed sample and the one not a number do not count
+      {{20, 0, 40, nan, 60}, {275, 295, 255}},
+      // mean 25.75, sd 42.87: mean - sd is below the axis and not drawn
+      {{1, 1, 1, 100}, {257, 311}},
+      {{0, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    next_case();
+    add_samples(static_cast<int>(c.rates.size()), [&](int i) { return c.rates[size_t(i - 1)]; });
+    std::vector<int> lines;
+    view({key::alt('S')}, [&] { lines = stat_lines(); });
+    EXPECT_EQ(lines, c.lines) << c.rates.size() << " rates";
+  }
+}
+
+TEST_F(GraphView_, ScalesWrapOrStayOnThreeAndFourWithALargeRate) {
+  struct Case {
+    double top_rate;
+    std::vector<int> keys;
+    int percent;
+  };
+  const Case cases[] = {
+      {100, {}, 25},                                            // opens at 4
+      {100, {key::PgUp}, 200},                                  // 4 + 1 wraps to 1
+      {100, {key::Up, key::Up}, 100},                           // Up acts as PgUp
+      {100, {key::PgDn}, 50},                                   // 3
+      {100, {key::Down, key::Down, key::Down, key::Down}, 25},  // 0 wraps to 4
+      {523, {key::PgUp}, 50},                                   // 5 becomes 3
+      {523, {key::PgUp, key::PgUp}, 25},                        // 4
+      {523, {key::PgDn}, 50},                                   // 3
+      {523, {key::PgDn, key::PgDn}, 25},                        // 2 becomes 4
+      {522.9, {key::PgUp}, 200},
+  };
+  for (const Case& c : cases) {
+    next_case();
+    // The highest rate only among the first 230 samples counts.
+    add_samples(300, [&](int i) { return i == 230 ? c.top_rate : i == 231 ? 900 : 10; });
+    int percent = 0;
+    view(c.keys, [&] { percent = t().kit.data_pc; });
+    EXPECT_EQ(percent, c.percent) << c.top_rate << " with " << c.keys.size() << " keys";
+  }
+}
+
+TEST_F(GraphView_, SwitchesInEveryOrderAgreeWithTheScreen) {
+  t().SNC.COMMENTS = "A quiet night on the backbone";
+  struct Case {
+    std::vector<int> keys;
+    bool stats_legend, key_legend, comment, stat_lines;
+  };
+  const int S = key::alt('S'), C = key::alt('C');
+  const Case cases[] = {
+      {{}, true, true, false, false},
+      {{S}, true, true, false, true},
+      {{S, S}, false, true, false, false},
+      {{C}, false, false, true, false},
+      {{C, C}, false, true, false, false},
+      {{S, C}, false, false, true, true},
+      {{C, S}, false, false, true, true},
+      {{S, C, C}, true, true, false, true},
+      {{C, S, C}, true, true, false, true},
+      {{S, C, S}, false, false, true, false},
+      {{S, C, S, C}, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    t().g.view_stats_on = t().g.view_comment_on = 0;
+    add_samples(50);
+    bool stats = false, keys = false, comment = false, lines = false;
+    view(c.keys, [&] {
+      stats = shows("Mean      :");
+      keys = shows("PgUp = +Y Scale");
+      comment = shows("A quiet night on the backbone");
+      lines = !stat_lines().empty();
+    });
+    const std::string what = std::to_string(c.keys.size()) + " keys";
+    EXPECT_EQ(stats, c.stats_legend) << what;
+    EXPECT_EQ(keys, c.key_legend) << what;
+    EXPECT_EQ(comment, c.comment) << what;
+    EXPECT_EQ(lines, c.stat_lines) << what;
+    t().results.create();
+  }
+}
+
+TEST_F(GraphView_, TheCommentSwitchKeptOnShowsTheCommentAtTheNextOpening) {
+  t().SNC.COMMENTS = "Kept on";
+  add_samples(20);
+  view({key::alt('C')});
+  bool comment = false, keys = true;
+  view({}, [&] {
+    comment = shows("Kept on");
+    keys = shows("PgUp = +Y Scale");
+  });
+  EXPECT_TRUE(comment);
+  EXPECT_FALSE(keys);
+}
+
+TEST_F(GraphView_, AOneLineCommentStandsCentredAndFourLinesFromTheLeft) {
+  add_samples(20);
+  t().SNC.COMMENTS = "Only line";
+  const gk::Text* one = nullptr;
+  view({key::alt('C')}, [&] { one = text_at(110, "Only line"); });
+  ASSERT_NE(one, nullptr);
+  EXPECT_DOUBLE_EQ(one->x0 + 9 * gk::char_width / 2, 675);
+  t().g.view_comment_on = 0;
+  t().SNC.COMMENTS = pad("First", 50) + pad("Second", 50) + pad("Third", 50) + "Fourth";
+  std::vector<std::string> lines;
+  view({key::alt('C')}, [&] {
+    for (const auto& [y, s] :
+         {std::pair{151, "First"}, {121, "Second"}, {91, "Third"}, {61, "Fourth"}})
+      if (const gk::Text* x = text_at(y, s); x && x->x0 == 200) lines.push_back(s);
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{"First", "Second", "Third", "Fourth"}));
+}
+
+TEST_F(GraphView_, EscLeavesTextModeWithTheScreenAsItWas) {
+  add_samples(10);
+  const Screen before = screen();
+  bool graph_shown = false;
+  view({}, [&] { graph_shown = screen().text(25, 1, 80) != before.text(25, 1, 80); });
+  EXPECT_TRUE(graph_shown);
+  EXPECT_FALSE(t().kit.graphics());
+  EXPECT_EQ(screen().text(3, 1, 80), before.text(3, 1, 80));
+}
+
+}  // namespace
+}  // namespace kr::app
