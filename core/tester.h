@@ -12,6 +12,7 @@
 #include "core/results_record.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "platform/graphics/kit.h"
 #include "platform/records/record_file.h"
 #include "platform/system/system.h"
 #include "platform/text/fixed_string.h"
@@ -78,6 +79,7 @@ struct Tester {
   SnoRecord SNO;
   Globals g;
   Locals local;
+  gk::Kit kit;  // the graphics kit's state: the graph screen's display list
 };
 
 // Host path of a working file in the program's directory.
