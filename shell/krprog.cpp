@@ -33,7 +33,7 @@ void graph_run(Tester& t) {
     take_back_load_copy(t);
     t.g.no_graph_driver = 1;
     if (const int code = CONF_RULES(t); code != 0) ERR_SCR(t, code);
-    t.g.no_graph_driver = 0;
+    t.g.no_graph_driver = t.g.graph_mode = 0;
     throw Restart{};  // the restart loop closes the results and configuration files
   }
   if (!rules_pass(t)) {
