@@ -8,6 +8,7 @@
 #include "platform/graphics/pcx.h"
 #include "platform/graphics/pixel_render.h"
 #include "tests/support/graph_run_fixture.h"
+#include "tests/support/pillow_dump.h"
 
 namespace kr::test {
 namespace {
@@ -237,9 +238,29 @@ TEST_F(GraphRunTest, KeypadPlusSavesTheScreenAsAPicture) {
   EXPECT_TRUE(in_order({"TIMEDATA(500, 0, 0, 0)",
                         "PICWRITE(0, 0, 1350, 1000, 0, \"" + path("krgraph.pcx") + "\")",
                         "TIMEDATA(500, 0, 0, 0)"}));
-  const std::string bytes = read("krgraph.pcx");
-  ASSERT_GT(bytes.size(), 128u);
-  EXPECT_EQ(bytes[0], '\x0a');  // a PCX picture
+}
+
+// The picture Pillow reads is the screen at the moment of the key, pixel for pixel.
+TEST_F(GraphRunTest, ThePictureReadByPillowIsTheScreen) {
+  RunSetup s = graph_setup(2);
+  s.intervals = 10;
+  configure(s);
+  gk::Raster at_save;
+  copier->before = [&](size_t leg) {
+    if (leg == 1) at_save = gk::render_pixels(t().kit.list, 1);  // nothing drawn since
+  };
+  term.pause_ms(1000).keys({key::KeypadPlus});
+  end_key();
+  G_DO_IT(t());
+  write("dump.py", pillow_dump);
+  const std::string cmd =
+      "/usr/bin/python3 " + path("dump.py") + " " + path("krgraph.pcx") + " " + path("dump.bin");
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::string got = read("dump.bin");
+  const std::string head = "PCX P 1350 1000\n";
+  ASSERT_EQ(got.substr(0, head.size()), head);
+  EXPECT_TRUE(got.substr(head.size() + 48) ==
+              std::string(at_save.pixels.begin(), at_save.pixels.end()));
 }
 
 // A picture that could not be written passed silently; now it beeps twice and says so on
