@@ -116,6 +116,34 @@ void key_check(Tester& t, uint8_t& quit, int16_t& level) {
   t.p.con.clear_keys();
 }
 
+// Sleeps for the hundredths given, timed on the monotonic clock so that a clock adjustment
+// does not stretch it. Esc asks whether to quit, PgUp and PgDn change the scale at once;
+// the first other key is held for the check after the wait, and the keys after it wait
+// behind it. False when the answer was to quit.
+bool graph_pause(Tester& t, int64_t hundredths, uint8_t& quit, int16_t& level,
+                 std::optional<int>& held) {
+  Clock& c = t.p.clock();
+  const int64_t deadline = c.monotonic_ns() + std::max<int64_t>(hundredths, 0) * ns_per_hundredth;
+  while (c.monotonic_ns() < deadline) {
+    const std::optional<int> k = t.p.con.get_key_until(deadline);
+    if (!k) break;
+    if (held) continue;
+    if (*k == key::Esc) {
+      quit = static_cast<uint8_t>(G_EXIT_DO_IT(t));
+      if (quit == 1) return false;
+    } else if (*k == key::PgUp) {
+      change_level(t, level, +1);
+      t.p.con.clear_keys();
+    } else if (*k == key::PgDn) {
+      t.p.con.clear_keys();
+      change_level(t, level, -1);
+    } else {
+      held = *k;
+    }
+  }
+  return true;
+}
+
 void end_of_graph_run(Tester& t, ExitGuard& run_exit) {
   finish_run(t, run_exit);
   t.p.con.tone(250, 75);
@@ -188,28 +216,15 @@ void G_WAITXSEC(Tester& t, int16_t seconds, uint8_t& quit, int16_t& level) {
   int offset = 0;
   // Spreads the sampling instants so they do not lock into step with periodic traffic.
   if (t.SNC.INTERVALS != 0 && t.g.cur_randomize == 1) offset = t.p.rng.between(-2, 2);
+  const int64_t target = c.clock_value() + seconds * 100 + offset * 100;
   show_status(t, "Waiting");
-  // Timed on the monotonic clock, so neither a clock adjustment nor midnight stretches the
-  // interval.
-  const int64_t deadline =
-      c.monotonic_ns() + std::max<int64_t>(seconds + offset, 0) * 100 * ns_per_hundredth;
   std::optional<int> held;  // the first other key, for the check after the wait
-  while (c.monotonic_ns() < deadline) {
-    const std::optional<int> k = t.p.con.get_key_until(deadline);
-    if (!k) break;
-    if (held) continue;  // it stands first: keys after it wait behind it
-    if (*k == key::Esc) {
-      quit = static_cast<uint8_t>(G_EXIT_DO_IT(t));
-      if (quit == 1) break;
-    } else if (*k == key::PgUp) {
-      change_level(t, level, +1);
-      t.p.con.clear_keys();
-    } else if (*k == key::PgDn) {
-      t.p.con.clear_keys();
-      change_level(t, level, -1);
-    } else {
-      held = *k;
-    }
+  // A wait that would end after midnight starts afresh once the day has turned.
+  if (target >= day_length) {
+    if (graph_pause(t, day_length - c.clock_value() + 1, quit, level, held))
+      graph_pause(t, seconds * 100, quit, level, held);
+  } else {
+    graph_pause(t, target - c.clock_value(), quit, level, held);
   }
   if (held) t.p.con.put_back(*held);
   show_status(t, "Running");
