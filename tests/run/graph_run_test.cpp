@@ -159,6 +159,26 @@ TEST_F(GraphRunTest, PgUpAndPgDnDuringAWaitChangeTheScale) {
   EXPECT_EQ(calls_of("DATAPC"), (std::vector<std::string>{"DATAPC(50)", "DATAPC(100)"}));
 }
 
+// Keys typed while a copy runs wait for the key check after it: each acted on once.
+TEST_F(GraphRunTest, KeysTypedDuringACopyAreNeitherLostNorDoubled) {
+  struct Case {
+    std::initializer_list<int> keys;
+    std::vector<std::string> scales;
+  } cases[] = {
+      {{key::PgUp}, {"DATAPC(50)"}},
+      {{key::PgDn}, {"DATAPC(200)"}},
+      {{key::PgUp, key::PgUp}, {"DATAPC(50)"}},  // the check takes one key; the rest go
+  };
+  for (const Case& c : cases) {
+    configure(graph_setup(2));  // continuous: the first key read is the check's
+    calls.clear();
+    term.keys(c.keys);
+    end_key();
+    G_DO_IT(t());
+    EXPECT_EQ(calls_of("DATAPC"), c.scales);
+  }
+}
+
 TEST_F(GraphRunTest, EscAndNClearsTheQuestionAndTheRunGoesOn) {
   RunSetup s = graph_setup(2);
   s.intervals = 10;
