@@ -349,5 +349,28 @@ TEST_F(RunPreparation, AGraphRunRefusesBiDirectionalAndThresholds) {
   }
 }
 
+// Display, Graph on a terminal that cannot show the graph starts the tester again without
+// a word; on one that can, the graph view is still to come and its item beeps.
+TEST_F(MainMenu, DisplayGraphRestartsWhereTheGraphCannotShow) {
+  struct Case {
+    TerminalTraits traits;
+    bool restarted;
+  } cases[] = {{{false, 16, 25, 80}, true}, {{true, 8, 25, 80}, false}};
+  for (const Case& c : cases) {
+    term.set_traits(c.traits);
+    term.keys({key::Down, key::Enter});
+    const size_t sounds = con.sounds().size();
+    bool restarted = false;
+    try {
+      VIEW_WHAT(t());
+    } catch (const Restart&) {
+      restarted = true;
+    }
+    EXPECT_EQ(restarted, c.restarted);
+    EXPECT_EQ(con.sounds().size() - sounds, c.restarted ? 0u : 1u);
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
 }  // namespace
 }  // namespace kr::app
