@@ -343,3 +343,34 @@ TEST_F(GraphRunTest, ALargerTerminalGivesTheGraphMoreCellsAndAResizeRedrawsIt) {
 
 }  // namespace
 }  // namespace kr::test
+
+namespace kr::test {
+namespace {
+
+// A graph run until a scheduled end stops at the largest sample number its results hold,
+// as the text run does (a limit of 6 here, to keep the test short).
+class GraphRunLimit : public GraphRunTest {
+ protected:
+  void SetUp() override {
+    limited = app::tester_variant();
+    limited.max_samples = 6;
+    variant = &limited;
+    GraphRunTest::SetUp();
+  }
+  app::Variant limited = app::tester_variant();
+};
+
+TEST_F(GraphRunLimit, AScheduledEndRunStopsAtTheLargestSampleNumber) {
+  configure(graph_setup(1));
+  t().g.end_date = clock.today() + 400;
+  t().g.end_time = clock_value_of(10, 0);
+  end_key();
+  app::G_DO_IT(t());
+  ASSERT_EQ(records().size(), 6u);
+  EXPECT_EQ(records().back().RECNO, 6);
+  EXPECT_EQ(stored_config().ACT_ITERS, 6);
+  EXPECT_EQ(calls_of("TIMEDATA").size(), 6u);
+}
+
+}  // namespace
+}  // namespace kr::test
