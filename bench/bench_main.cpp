@@ -20,6 +20,7 @@
 
 #include "bench/copy_rounds.h"
 #include "bench/graph_draw.h"
+#include "bench/graph_leg.h"
 #include "bench/graph_view.h"
 #include "bench/idle_wait.h"
 #include "bench/results_screens.h"
@@ -202,6 +203,20 @@ bool graph_view(const Options& o) {
   return true;
 }
 
+bool graph_leg(const Options& o) {
+  const GraphLegCost g = measure_graph_leg(o.dir, 20, std::max(4, o.rounds));
+  if (!g.failure.empty()) {
+    std::printf("graph run's leg: FAILED: %s\n", g.failure.c_str());
+    return false;
+  }
+  std::printf(
+      "graph run's leg against the text run's, 2048 Kb, %d legs each: median %.3f ms against "
+      "%.3f ms; graph over text by round %.3f [%.3f - %.3f] (goal within 2 %%); the graph "
+      "run's CPU beyond the text run's %.3f ms a sample\n",
+      g.legs, g.graph_ms, g.text_ms, g.ratio, g.ratio_min, g.ratio_max, g.graph_draw_cpu_ms);
+  return true;
+}
+
 bool results_screens(const Options& o) {
   const ScreenTimes s = time_results_screens(std::filesystem::absolute(o.dir).string(), 5);
   if (!s.failure.empty()) {
@@ -231,7 +246,7 @@ int main(int argc, char** argv) {
   using namespace kr::bench;
   if (argc == 2 && std::strcmp(argv[1], "--graph") == 0) {
     graph_draw();
-    return 0;
+    return graph_leg(Options{}) ? 0 : 1;
   }
   if (argc == 2 && std::strcmp(argv[1], "--view") == 0) return graph_view(Options{}) ? 0 : 1;
   const Options o = parse(argc, argv);
@@ -244,6 +259,7 @@ int main(int argc, char** argv) {
   idle_wait();
   std::printf("\n");
   graph_draw();
+  ok = graph_leg(o) && ok;
   std::printf("\n");
   std::fflush(stdout);
   ok = graph_view(o) && ok;

@@ -74,7 +74,7 @@ constexpr std::array<Rule, 16> rules = {{
        "Error Code 55"}}},
     {60,
      [](const Tester& t) { return t.g.no_graph_driver != 0; },
-     {{"Must load SETDGE.COM for graphics mode operation.", "", "", "Error Code 60"}}},
+     {{"Graphics need a UTF-8 colour terminal of 80 x 25.", "", "", "Error Code 60"}}},
     {70,
      [](const Tester& t) { return t.p.mem.free_bytes() < least_memory; },
      {{"Not enough memory to run Korvalen.", "", "", "Error Code 70"}},

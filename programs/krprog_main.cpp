@@ -1,5 +1,4 @@
 // krprog: the interactive tester.
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,7 +6,6 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
-#include <string_view>
 
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
@@ -34,11 +32,6 @@ int run_krprog() {
   app::Tester tester(app::Platform{con, dos, mem, rng}, std::filesystem::current_path().string());
   // A malformed KORVALEN_PORTS is reported by the print that would use it.
   tester.ports = print::ports_from_env(std::getenv("KORVALEN_PORTS"));
-  // Until the terminal backend reports its colours and size, a UTF-8 locale is taken as a
-  // terminal that can show the graph in cells.
-  const char* codeset = nl_langinfo(CODESET);
-  tester.kit.driver_loaded = gk::terminal_can_graph(codeset && std::string_view(codeset) == "UTF-8",
-                                                    16, Screen::rows, Screen::cols);
   // Records held in memory are written on every way out.
   exits.add("results", [&] { tester.results.flush(); });
   app::run_tester(tester);

@@ -83,10 +83,14 @@ bool prepare_run(Tester& t) {
   form::hide_cursor(t.p.con);
   if (rules_pass(t)) return true;
   // A refused run leaves nothing of its own at the From location.
-  if (copied)
-    t.p.dos.delete_file(std::string(t.SNC.A_DRVPATH.clipped()) +
-                        std::string(t.SNC.FS_NAME.clipped()));
+  if (copied) take_back_load_copy(t);
   return false;
+}
+
+void take_back_load_copy(Tester& t) {
+  if (same_location(t.p.dos, t.p.dos.current(), t.SNC.A_DRVPATH.view())) return;
+  t.p.dos.delete_file(std::string(t.SNC.A_DRVPATH.clipped()) +
+                      std::string(t.SNC.FS_NAME.clipped()));
 }
 
 }  // namespace kr::app

@@ -11,4 +11,8 @@ namespace kr::app {
 // already made at the From location is removed again then.
 bool prepare_run(Tester& t);
 
+// Removes the copy of the load file that prepare_run made at the From location (none when
+// the From location is the current directory): for a run refused after it.
+void take_back_load_copy(Tester& t);
+
 }  // namespace kr::app

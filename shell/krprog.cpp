@@ -1,5 +1,6 @@
 #include "shell/krprog.h"
 
+#include "config/rules.h"
 #include "config/setup_menu.h"
 #include "core/config_summary.h"
 #include "core/program_lock.h"
@@ -13,6 +14,7 @@
 #include "results/graph_view.h"
 #include "results/save_check.h"
 #include "run/do_it.h"
+#include "run/graph_run.h"
 #include "run/prepare_run.h"
 #include "shell/main_screen.h"
 
@@ -23,10 +25,23 @@ const PulldownSpec run_pulldown{8, 5, 14, 22, {" Text  ", " Graph "}, tester_var
 const PulldownSpec display_pulldown{
     10, 5, 14, 22, {" Text  ", " Graph "}, tester_variant().menu_box};
 
-// The graph run and the graph view come with the graphics kit; until then their items
-// say so with a beep.
-void not_available(Tester& t) {
-  t.p.con.beep();
+// The graph run, once the run preparation passed: a terminal that cannot show the graph
+// gets rule 60 and a restart, a setup the graph run cannot take its rule. Either way the
+// load file's copy at the From location goes first.
+void graph_run(Tester& t) {
+  t.g.graph_mode = 1;
+  if (!graph_driver_loaded(t)) {
+    take_back_load_copy(t);
+    t.g.no_graph_driver = 1;
+    if (const int code = CONF_RULES(t); code != 0) ERR_SCR(t, code);
+    t.g.no_graph_driver = t.g.graph_mode = 0;
+    throw Restart{};  // the restart loop closes the results and configuration files
+  }
+  if (!rules_pass(t)) {
+    take_back_load_copy(t);
+    return;
+  }
+  G_DO_IT(t);
 }
 
 }  // namespace
@@ -100,9 +115,10 @@ void DO_WHAT(Tester& t) {
   if (r.chosen && r.item == 1 && prepare_run(t)) {
     t.g.graph_mode = 0;
     DO_IT(t);
-  } else if (r.chosen && r.item == 2) {
-    not_available(t);
+  } else if (r.chosen && r.item == 2 && prepare_run(t)) {
+    graph_run(t);
   }
+  t.g.graph_mode = 0;
   STATUS(t, "main");
 }
 
@@ -114,8 +130,8 @@ void VIEW_WHAT(Tester& t) {
   if (r.chosen && r.item == 1) {
     LDVIEW(t);
   } else if (r.chosen) {
-    // Without the graph screen the tester starts again from its first step.
-    if (gk::GETCHR(t.kit, 2) == 0) {
+    // Without a terminal that can show it the tester starts again, saying nothing.
+    if (!graph_driver_loaded(t)) {
       t.results.close();
       t.config.close();
       throw Restart{};

@@ -11,7 +11,16 @@ Console::Console(Terminal& term, Clock& clock, ExitList& exits)
     : term_(term), clock_(clock), exits_(exits) {}
 
 void Console::refresh() {
-  term_.present(screen_);
+  if (graph_)
+    term_.present_graph(*graph_);
+  else
+    term_.present(screen_);
+}
+
+void Console::show_graph(gk::DisplayList* list) {
+  if (graph_ && !list) term_.end_graph();
+  graph_ = list;
+  refresh();
 }
 
 std::optional<int> Console::raw_key(int timeout_ms) {
@@ -84,6 +93,8 @@ void Console::tone(int hz, int hundredths) {
 void Console::stop_box(std::string_view message) {
   if (in_stop_box_) return;  // a Ctrl-Break inside the box is the box already shown
   in_stop_box_ = true;
+  gk::DisplayList* graph = graph_;
+  if (graph) show_graph(nullptr);
   const Rect frame{10, 16, 6, 49};
   Screen::Saved under = screen_.save(Rect{10, 16, 7, 50});
   Screen::Cursor cursor = screen_.cursor;
@@ -105,7 +116,10 @@ void Console::stop_box(std::string_view message) {
   screen_.restore(under);
   screen_.cursor = cursor;
   in_stop_box_ = false;
-  refresh();
+  if (graph)
+    show_graph(graph);
+  else
+    refresh();
 }
 
 }  // namespace kr

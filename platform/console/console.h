@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/clock/clock.h"
+#include "platform/graphics/display_list.h"
 #include "platform/screen/screen.h"
 #include "platform/system/exit_list.h"
 #include "platform/terminal/terminal.h"
@@ -25,8 +26,13 @@ class Console {
   Clock& clock() { return clock_; }
   ExitList& exits() { return exits_; }
 
-  // Shows the screen on the terminal.
+  // Shows the screen on the terminal, or the graph screen while one is shown.
   void refresh();
+  // From now on the terminal shows the graph screen of list instead of the cell screen
+  // (every refresh and every key read send what changed); nullptr goes back to the cell
+  // screen, drawn whole. The list must live while it is shown.
+  void show_graph(gk::DisplayList* list);
+  bool graph_shown() const { return graph_ != nullptr; }
 
   // The look-ahead test: whether a key is waiting (never waits).
   bool key_waiting();
@@ -36,6 +42,8 @@ class Console {
   std::optional<int> get_key_until(int64_t deadline_ns);
   // Discards every key waiting.
   void clear_keys();
+  // Makes k the next key read again: a key a wait took but leaves for a later check.
+  void put_back(int k) { pending_.push_front(k); }
   // The code of the last key a procedure read (the stop box leaves it alone).
   int last_key() const { return last_key_; }
 
@@ -49,7 +57,8 @@ class Console {
   const std::deque<Sound>& sounds() const { return sounds_; }
 
   // The stop box with a message. Esc (or Ctrl-Q) ends the program through the orderly
-  // exit; Enter (or Ctrl-Enter) closes it and the program goes on.
+  // exit; Enter (or Ctrl-Enter) closes it and the program goes on. Over a graph screen it
+  // shows on the cell screen, and the graph comes back when it closes.
   void stop_box(std::string_view message);
 
  private:
@@ -61,6 +70,7 @@ class Console {
   Clock& clock_;
   ExitList& exits_;
   Screen screen_;
+  gk::DisplayList* graph_ = nullptr;
   std::deque<int> pending_;
   std::deque<Sound> sounds_;
   int last_key_ = 0;

@@ -23,10 +23,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/graphics/cells_render.h"
+#include "platform/graphics/pixel_render.h"
 #include "platform/system/exit_request.h"
 #include "platform/terminal/ansi_colour.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/keys.h"
+#include "platform/terminal/terminal_answers.h"
 
 namespace kr {
 
@@ -79,6 +82,7 @@ NcursesTerminal::NcursesTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw std::runtime_error("the program needs a terminal on its input and output");
   take_terminal();
+  ask_terminal();
   learn_key_sequences();
   if (pipe2(signal_pipe_.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
     std::string why = std::strerror(errno);
@@ -135,6 +139,112 @@ void NcursesTerminal::take_terminal() {
       colours_ = Colours::eight;
   }
   getmaxyx(stdscr, rows_, cols_);
+}
+
+void NcursesTerminal::ask_terminal() {
+  // A terminal answers within a few milliseconds; one that does not know a request says
+  // nothing, and the device attributes, which every terminal answers, end the wait.
+  constexpr int answer_wait_ms = 300;
+  const char* chosen = std::getenv("KORVALEN_GRAPHICS");
+  const std::string_view override_value = chosen ? chosen : "";
+  if (override_value == "cells") return;  // nothing to learn
+  write_all(STDOUT_FILENO, std::string(gk::ask_cell_size) + std::string(gk::ask_device_attributes));
+  std::string got;
+  const int64_t until = now_ms() + answer_wait_ms;
+  while (!answers_complete(got)) {
+    const int64_t left = until - now_ms();
+    if (left <= 0) break;
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
+    char buf[256];
+    const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  const TerminalAnswers a = split_answers(got);
+  graph_show_ = gk::graph_show(override_value, gk::answer_has_sixel(a.device_attributes));
+  cell_pixels_ = gk::parse_cell_size(a.cell_size);
+  // Keys typed while the terminal answered are the program's first keys.
+  if (!a.keys.empty()) decoder_.feed(a.keys, now_ms());
+}
+
+TerminalTraits NcursesTerminal::traits() const {
+  const int n = colours_ == Colours::sixteen ? 16 : colours_ == Colours::eight ? 8 : 0;
+  return {utf8_, n, rows_, cols_};
+}
+
+void NcursesTerminal::present_graph(gk::DisplayList& list) {
+  const bool whole = graph_ != &list || !graph_valid_;
+  graph_ = &list;
+  if (active_ && !suspended_) draw_graph(whole);
+}
+
+void NcursesTerminal::end_graph() {
+  if (graph_ == nullptr) return;
+  graph_ = nullptr;
+  graph_valid_ = false;
+  redraw();  // the text screen comes back whole, over every cell and pixel of the graph
+}
+
+void NcursesTerminal::draw_graph(bool whole) {
+  if (!big_enough()) {
+    show_size_notice();
+    graph_valid_ = false;
+    return;
+  }
+  const gk::Box damage = graph_->take_damage();
+  if (whole) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    shown_valid_ = false;  // the text screen is drawn whole when it comes back
+  }
+  if (graph_show_ == gk::GraphShow::sixel)
+    draw_graph_sixel(whole, damage);
+  else
+    draw_graph_cells(whole, damage);
+  graph_valid_ = true;
+}
+
+void NcursesTerminal::draw_graph_cells(bool whole, const gk::Box& damage) {
+  gk::CellGrid before;
+  if (whole) {
+    grid_ = gk::render_cells(*graph_, rows_, cols_);
+  } else {
+    if (damage.empty()) return;
+    before = grid_;
+    gk::render_cells(*graph_, damage, grid_);
+  }
+  for (int r = 0; r < grid_.rows; ++r)
+    for (int c = 0; c < grid_.cols; ++c)
+      if (whole || grid_.at(r, c) != before.at(r, c)) draw_cell(r + 1, c + 1, grid_.at(r, c));
+  curs_set(0);
+  cursor_visible_ = 0;
+  wrefresh(stdscr);
+}
+
+void NcursesTerminal::draw_graph_sixel(bool whole, const gk::Box& damage) {
+  // Cells of 10 x 20 pixels when the terminal says nothing of their size.
+  winsize ws{};
+  int cell_w = 10, cell_h = 20;
+  if (cell_pixels_) {
+    cell_w = cell_pixels_->width;
+    cell_h = cell_pixels_->height;
+  } else if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+    cell_w = ws.ws_xpixel / std::max<int>(ws.ws_col, 1);
+    cell_h = ws.ws_ypixel / std::max<int>(ws.ws_row, 1);
+  }
+  if (whole) {
+    raster_ = gk::render_pixels(*graph_, 1);
+    curs_set(0);
+    cursor_visible_ = 0;
+    wrefresh(stdscr);
+  } else {
+    if (damage.empty()) return;
+    gk::render_pixels(*graph_, damage, raster_);
+  }
+  // Off the last row: an image reaching it would scroll the screen.
+  const int w = cols_ * cell_w, h = (rows_ - 1) * cell_h;
+  write_all(STDOUT_FILENO, "\x1b[H" + gk::encode_sixel(raster_, w, h));
 }
 
 // The sequences the terminal's description gives for the keys with codes, extended names
@@ -207,11 +317,15 @@ void NcursesTerminal::update_size() {
 
 void NcursesTerminal::present(const Screen& s) {
   wanted_ = s;
-  if (active_ && !suspended_) draw(wanted_);
+  if (active_ && !suspended_ && graph_ == nullptr) draw(wanted_);
 }
 
 void NcursesTerminal::redraw() {
   if (!active_ || suspended_) return;
+  if (graph_ != nullptr) {
+    draw_graph(true);
+    return;
+  }
   werase(stdscr);
   clearok(curscr, TRUE);
   shown_valid_ = false;

@@ -8,6 +8,9 @@
 #include <deque>
 #include <optional>
 
+#include "platform/graphics/cell_grid.h"
+#include "platform/graphics/raster.h"
+#include "platform/graphics/sixel.h"
 #include "platform/screen/screen.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal.h"
@@ -33,6 +36,11 @@ class NcursesTerminal final : public Terminal {
   void bell() override;
   void suspend() override;
   void resume() override;
+  TerminalTraits traits() const override;
+  // The graph as braille cells over the whole terminal, or as a sixel image when the
+  // terminal reported sixel graphics (KORVALEN_GRAPHICS=cells|sixel decides otherwise).
+  void present_graph(gk::DisplayList& list) override;
+  void end_graph() override;
 
   // Gives the terminal back as it was found. Safe to call more than once, and the only
   // thing the exit list needs to call.
@@ -42,6 +50,12 @@ class NcursesTerminal final : public Terminal {
   enum class Colours { none, eight, sixteen };
 
   void take_terminal();
+  // Asks the terminal whether it shows sixel images and how large its cells are, before
+  // any key is read, so that the answers are never taken for keys.
+  void ask_terminal();
+  void draw_graph(bool whole);
+  void draw_graph_cells(bool whole, const gk::Box& damage);
+  void draw_graph_sixel(bool whole, const gk::Box& damage);
   void learn_key_sequences();
   void install_signal_handlers();
   void restore_signal_handlers();
@@ -74,6 +88,13 @@ class NcursesTerminal final : public Terminal {
   Screen shown_;   // what the terminal shows, when shown_valid_
   bool shown_valid_ = false;
   int cursor_visible_ = -1;
+
+  gk::GraphShow graph_show_ = gk::GraphShow::cells;
+  std::optional<gk::PixelSize> cell_pixels_;  // from the terminal's answer
+  gk::DisplayList* graph_ = nullptr;          // the graph shown, while one is
+  bool graph_valid_ = false;                  // the terminal shows graph_ as last drawn
+  gk::CellGrid grid_;
+  gk::Raster raster_;
 
   KeyDecoder decoder_;
   std::deque<int> events_;  // keys that came as signals

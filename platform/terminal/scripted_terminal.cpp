@@ -1,5 +1,7 @@
 #include "platform/terminal/scripted_terminal.h"
 
+#include "platform/graphics/cells_render.h"
+
 namespace kr {
 
 ScriptedTerminal& ScriptedTerminal::keys(std::initializer_list<int> ks) {
@@ -20,6 +22,28 @@ ScriptedTerminal& ScriptedTerminal::pause_ms(int64_t ms) {
 ScriptedTerminal& ScriptedTerminal::then(std::function<void()> action) {
   script_.emplace_back(std::move(action));
   return *this;
+}
+
+void ScriptedTerminal::present_graph(gk::DisplayList& list) {
+  if (graph_list_ != &list) {
+    graph_list_ = &list;
+    list.take_damage();
+    graph_ = gk::render_cells(list, traits_.rows, traits_.cols);
+    return;
+  }
+  gk::render_cells(list, list.take_damage(), graph_);
+}
+
+void ScriptedTerminal::end_graph() {
+  if (graph_list_ == nullptr) return;
+  graph_list_ = nullptr;
+  ++graph_ends_;
+}
+
+void ScriptedTerminal::resize(int rows, int cols) {
+  traits_.rows = rows;
+  traits_.cols = cols;
+  if (graph_list_ != nullptr) graph_ = gk::render_cells(*graph_list_, rows, cols);
 }
 
 void ScriptedTerminal::pass(int64_t ms) {

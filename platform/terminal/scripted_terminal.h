@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/clock/clock.h"
+#include "platform/graphics/cell_grid.h"
 #include "platform/terminal/terminal.h"
 
 namespace kr {
@@ -37,6 +38,18 @@ class ScriptedTerminal final : public Terminal {
   void suspend() override { ++suspends_; }
   void resume() override { ++resumes_; }
 
+  // A UTF-8 terminal of 16 colours and 25 x 80 cells unless a test says otherwise.
+  TerminalTraits traits() const override { return traits_; }
+  void set_traits(const TerminalTraits& t) { traits_ = t; }
+  // The graph is drawn on a grid of the terminal's size, as the user would see it.
+  void present_graph(gk::DisplayList& list) override;
+  void end_graph() override;
+  // The user resizes the terminal: a graph shown is drawn again at the new size.
+  void resize(int rows, int cols);
+  bool graph_on() const { return graph_list_ != nullptr; }
+  const gk::CellGrid& graph() const { return graph_; }
+  int graph_ends() const { return graph_ends_; }
+
   const Screen& shown() const { return shown_; }
   int bells() const { return bells_; }
   int suspends() const { return suspends_; }
@@ -52,6 +65,10 @@ class ScriptedTerminal final : public Terminal {
   FakeClock* clock_;
   std::deque<Event> script_;
   Screen shown_;
+  TerminalTraits traits_{true, 16, Screen::rows, Screen::cols};
+  gk::DisplayList* graph_list_ = nullptr;
+  gk::CellGrid graph_;
+  int graph_ends_ = 0;
   int presents_ = 0, bells_ = 0, suspends_ = 0, resumes_ = 0;
 };
 

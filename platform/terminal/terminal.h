@@ -4,9 +4,18 @@
 
 #include <optional>
 
+#include "platform/graphics/display_list.h"
 #include "platform/screen/screen.h"
 
 namespace kr {
+
+// What the graph screen needs of a terminal (GETCHR(2) asks): its character set, its
+// colours and its size in cells.
+struct TerminalTraits {
+  bool utf8 = true;
+  int colours = 16;
+  int rows = Screen::rows, cols = Screen::cols;
+};
 
 class Terminal {
  public:
@@ -21,6 +30,16 @@ class Terminal {
   // again and redraws.
   virtual void suspend() = 0;
   virtual void resume() = 0;
+
+  // A terminal that says nothing of itself cannot show the graph.
+  virtual TerminalTraits traits() const { return {false, 0, Screen::rows, Screen::cols}; }
+  // Shows the graph screen of the list at the terminal's own size instead of the cell
+  // screen, until end_graph: the first call draws it whole, later ones what the list's
+  // damage says changed. The terminal keeps the list to draw it again after a resize; it
+  // must live until end_graph.
+  virtual void present_graph(gk::DisplayList& list) { (void)list; }
+  // Back to the cell screen, drawn whole.
+  virtual void end_graph() {}
 };
 
 }  // namespace kr

@@ -176,5 +176,37 @@ TEST_F(Run, AToLocationThatVanishesShowsTheAccessError) {
   EXPECT_EQ(pty.text(9, 29, 8), "    0.00");
 }
 
+// Run, Graph in the real terminal: the legend, the labels and the points in braille dots,
+// and the text screen whole again afterwards.
+TEST_F(Run, AGraphRunShowsItsLegendAndPointsAndReturnsToTheMainMenu) {
+  basic_setup("3");
+  pty.press("Esc");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  menu(3);
+  ASSERT_TRUE(pty.wait_for_text_at(10, 22, " Graph ")) << pty.dump();
+  pty.press("Down");
+  pty.press("Enter");
+  ASSERT_TRUE(wait_text("Completed")) << pty.dump();
+  EXPECT_TRUE(pty.contains("From   :")) << pty.dump();
+  EXPECT_TRUE(pty.contains("F:\\")) << pty.dump();
+  EXPECT_TRUE(pty.contains("PgUp= +Y Scale")) << pty.dump();
+  // The top Y label stands at the top left. Which level the third sample chose depends on
+  // how fast this machine's disk is while other tests run; the levels are tested with a
+  // copier of set rates.
+  const std::string top = pty.text(1, 1, 4);
+  EXPECT_NE(top.find_first_of("0123456789"), std::string::npos) << pty.dump();
+  EXPECT_EQ(top.find_first_not_of(" 0123456789"), std::string::npos) << pty.dump();
+  int dots = 0;
+  for (int r = 1; r <= 18; ++r)
+    for (int c = 7; c <= 75; ++c)
+      if (pty.unicode(r, c) > U'\u2800' && pty.unicode(r, c) <= U'\u28FF') ++dots;
+  EXPECT_GT(dots, 0) << pty.dump();
+  EXPECT_TRUE(files_in("from").empty());
+  EXPECT_TRUE(files_in("to").empty());
+  pty.press("Space");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  EXPECT_FALSE(pty.contains("From   :")) << pty.dump();
+}
+
 }  // namespace
 }  // namespace kr::test

@@ -38,6 +38,36 @@ TEST_F(ConsoleTest, CtrlBreakShowsTheStopBoxAndEnterGoesOn) {
     for (int c = 16; c <= 65; ++c) ASSERT_EQ(con.screen().at(r, c), before.at(r, c));
 }
 
+// Over a graph screen the stop box shows on the text screen; the graph, drawn whole
+// again, comes back when it closes, and later refreshes send the graph, not the text.
+TEST_F(ConsoleTest, AStopBoxOverTheGraphShowsOnTheTextScreenAndGivesTheGraphBack) {
+  gk::DisplayList list;
+  gk::Text legend;
+  legend.x0 = 100;
+  legend.y = 181;
+  legend.text = "From   :";
+  list.add(legend);
+  con.show_graph(&list);
+  ASSERT_TRUE(term.graph_on());
+  bool graph_during_box = true, box_shown = false;
+  term.keys({key::CtrlBreak}).then([&] {
+    graph_during_box = term.graph_on();
+    box_shown = term.shown().text(12, 17, 47).find("'Ctrl-Break'") != std::string::npos;
+  });
+  term.keys({key::Enter, 'x'});
+  EXPECT_EQ(con.get_key(), 'x');
+  EXPECT_FALSE(graph_during_box);
+  EXPECT_TRUE(box_shown);
+  EXPECT_TRUE(term.graph_on());
+  EXPECT_EQ(term.graph_ends(), 1);
+  bool found = false;
+  for (int r = 0; r < term.graph().rows; ++r) found = found || term.graph().at(r, 6).ch == U'F';
+  EXPECT_TRUE(found);  // drawn again from the list
+  con.show_graph(nullptr);
+  EXPECT_FALSE(term.graph_on());
+  EXPECT_EQ(term.graph_ends(), 2);
+}
+
 TEST_F(ConsoleTest, EscInTheStopBoxRunsTheOrderlyExit) {
   bool flushed = false;
   exits.add("flush", [&] { flushed = true; });

@@ -12,20 +12,13 @@
 #include "platform/graphics/pcx.h"
 #include "platform/graphics/pixel_render.h"
 #include "tests/support/graph_screen.h"
+#include "tests/support/pillow_dump.h"
 #include "tests/support/temp_dir.h"
 
 namespace kr::gk {
 namespace {
 
-constexpr const char* pillow_dump = R"(import sys
-from PIL import Image
-im = Image.open(sys.argv[1])
-im.load()
-with open(sys.argv[2], "wb") as out:
-    out.write(f"{im.format} {im.mode} {im.size[0]} {im.size[1]}\n".encode())
-    out.write(bytes(im.getpalette()[:48]))
-    out.write(bytes(im.getdata()))
-)";
+using test::pillow_dump;
 
 std::string read_all(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -15,6 +15,7 @@
 #include "platform/system/exit_request.h"
 #include "results/save_check.h"
 #include "run/do_it.h"
+#include "run/graph_run.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/small_disk.h"
 
@@ -139,25 +140,29 @@ TEST_F(RunFailure, EveryWayOutKeepsTheRecordsCountsThemAndRemovesTheCopies) {
       {"Esc in the stop box", 1, key::Esc, 1},
       {"hang-up or SIGTERM during a wait", 99, key::Hangup, 2},
   };
-  for (const Case& c : cases) {
-    configure({.iterations = 4, .intervals = 10});
-    copier->real = true;
-    bool registered = false;
-    copier->before = [&](size_t leg) {
-      registered = exits.has("run");
-      if (leg == c.failing_leg) std::filesystem::remove(path("from/}@1kb.llf"));
-    };
-    term.pause_ms(15'000).keys({c.key});
-    EXPECT_THROW(DO_IT(t()), test::ProgramEnded) << c.what;
-    EXPECT_TRUE(registered);
-    EXPECT_EQ(records().size(), c.records) << c.what;  // held in memory until the exit
-    const SncRecord cfg = stored_config();
-    EXPECT_EQ(cfg.ACT_ITERS, static_cast<int32_t>(c.records)) << c.what;
-    EXPECT_EQ(cfg.ITERATIONS, 4);  // the rest of the record is left as it was
-    EXPECT_EQ(cfg.RESULTS_NAME, "new");
-    EXPECT_TRUE(files_in("to").empty()) << c.what;
-    EXPECT_TRUE(files_in("from").empty()) << c.what;
-    EXPECT_FALSE(exits.has("run"));
+  // The text run and the graph run alike.
+  for (void (*run)(app::Tester&) : {&app::DO_IT, &app::G_DO_IT}) {
+    for (const Case& c : cases) {
+      configure({.iterations = 4, .intervals = 10});
+      copier->real = true;
+      copier->calls.clear();  // legs count from 0 in every run
+      bool registered = false;
+      copier->before = [&](size_t leg) {
+        registered = exits.has("run");
+        if (leg == c.failing_leg) std::filesystem::remove(path("from/}@1kb.llf"));
+      };
+      term.pause_ms(15'000).keys({c.key});
+      EXPECT_THROW(run(t()), test::ProgramEnded) << c.what;
+      EXPECT_TRUE(registered);
+      EXPECT_EQ(records().size(), c.records) << c.what;  // held in memory until the exit
+      const SncRecord cfg = stored_config();
+      EXPECT_EQ(cfg.ACT_ITERS, static_cast<int32_t>(c.records)) << c.what;
+      EXPECT_EQ(cfg.ITERATIONS, 4);  // the rest of the record is left as it was
+      EXPECT_EQ(cfg.RESULTS_NAME, "new");
+      EXPECT_TRUE(files_in("to").empty()) << c.what;
+      EXPECT_TRUE(files_in("from").empty()) << c.what;
+      EXPECT_FALSE(exits.has("run"));
+    }
   }
 }
 
@@ -204,25 +209,29 @@ TEST_F(RunFailure, AResultsFileThatCannotBeReCreatedRunsNothing) {
   DO_IT(t());
   ASSERT_EQ(records().size(), 2u);
 
-  configure({.iterations = 5});
-  app::UPDCONFIG(t(), "do header", 1234);  // a date of its own, which a refused run keeps
-  const app::SncRecord config_before = stored_config();
-  t().results.close();
-  ASSERT_TRUE(set_immutable(path("work/korvalen.dat"), true)) << "no immutable flag here";
-  copier->calls.clear();
-  std::string shown;
-  term.pause_ms(10).then([&] { shown = text(12, 1, 80); });
-  term.keys({key::Enter});
-  DO_IT(t());
-  set_immutable(path("work/korvalen.dat"), false);
-  EXPECT_NE(shown.find("'Cannot open korvalen - Error: "), std::string::npos) << shown;
-  EXPECT_TRUE(copier->calls.empty());
-  EXPECT_EQ(records().size(), 2u);
-  EXPECT_EQ(stored_config().ACT_ITERS, config_before.ACT_ITERS);
-  EXPECT_EQ(stored_config().RUN_DATE, config_before.RUN_DATE);
-  EXPECT_TRUE(files_in("from").empty());
-  EXPECT_FALSE(exits.has("run"));
-  EXPECT_TRUE(term.script_done());
+  // The text run and the graph run alike.
+  for (void (*run)(app::Tester&) : {&app::DO_IT, &app::G_DO_IT}) {
+    configure({.iterations = 5});
+    app::UPDCONFIG(t(), "do header", 1234);  // a date of its own, which a refused run keeps
+    const app::SncRecord config_before = stored_config();
+    t().results.close();
+    ASSERT_TRUE(set_immutable(path("work/korvalen.dat"), true)) << "no immutable flag here";
+    copier->calls.clear();
+    std::string shown;
+    term.pause_ms(10).then([&] { shown = text(12, 1, 80); });
+    term.keys({key::Enter});
+    run(t());
+    set_immutable(path("work/korvalen.dat"), false);
+    EXPECT_NE(shown.find("'Cannot open korvalen - Error: "), std::string::npos) << shown;
+    EXPECT_TRUE(copier->calls.empty());
+    EXPECT_EQ(records().size(), 2u);
+    EXPECT_EQ(stored_config().ACT_ITERS, config_before.ACT_ITERS);
+    EXPECT_EQ(stored_config().RUN_DATE, config_before.RUN_DATE);
+    EXPECT_TRUE(files_in("from").empty());
+    EXPECT_FALSE(exits.has("run"));
+    EXPECT_TRUE(term.script_done());
+    EXPECT_FALSE(term.graph_on());
+  }
 }
 
 // A FIFO where a leg's target or source should be: refused at once as an access error, never
@@ -271,21 +280,24 @@ TEST_F(RunFailure, AskedToEndDuringACopyThatHangsTheProgramEndsTheOrderlyWay) {
       return leg;
     }
   };
-  configure({.iterations = 3});
-  std::promise<void> release;
-  HangingCopier hanging;
-  hanging.back = release.get_future().share();
-  t().copier = &hanging;
-  EXPECT_THROW(DO_IT(t()), test::ProgramEnded);
-  set_exit_requested_for_test(false);
-  EXPECT_FALSE(*hanging.returned);
-  EXPECT_EQ(records().size(), 1u);  // the sample taken before the copy that hangs
-  EXPECT_EQ(stored_config().ACT_ITERS, 1);
-  EXPECT_TRUE(files_in("from").empty());
-  release.set_value();
-  for (int i = 0; i < 5000 && !*hanging.returned; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_TRUE(*hanging.returned);
+  // The text run and the graph run alike.
+  for (void (*run)(app::Tester&) : {&app::DO_IT, &app::G_DO_IT}) {
+    configure({.iterations = 3});
+    std::promise<void> release;
+    HangingCopier hanging;
+    hanging.back = release.get_future().share();
+    t().copier = &hanging;
+    EXPECT_THROW(run(t()), test::ProgramEnded);
+    set_exit_requested_for_test(false);
+    EXPECT_FALSE(*hanging.returned);
+    EXPECT_EQ(records().size(), 1u);  // the sample taken before the copy that hangs
+    EXPECT_EQ(stored_config().ACT_ITERS, 1);
+    EXPECT_TRUE(files_in("from").empty());
+    release.set_value();
+    for (int i = 0; i < 5000 && !*hanging.returned; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(*hanging.returned);
+  }
 }
 
 // Fills a file system with one file, to its last byte.

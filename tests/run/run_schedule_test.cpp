@@ -1,6 +1,7 @@
 #include "run/schedule.h"
 
 #include "run/do_it.h"
+#include "run/graph_run.h"
 #include "tests/support/run_fixture.h"
 
 namespace kr::app {
@@ -106,14 +107,18 @@ TEST_F(RunSchedule, AScheduledEndRunStopsAtTheLargestSampleNumber) {
 }
 
 TEST_F(RunSchedule, AWaitPastMidnightStartsAfreshAfterIt) {
-  clock.set(today, at(23, 59, 50));
-  configure({.iterations = 2, .intervals = 10});
-  end_key();
-  DO_IT(t());
-  ASSERT_EQ(copier->calls.size(), 2u);
-  // The first sample ends at 23:59:51; its wait would end after midnight.
-  EXPECT_EQ(copier->calls[1].day, today + 1);
-  EXPECT_EQ(copier->calls[1].start, at(0, 0, 10));
+  // The text run and the graph run alike.
+  for (void (*run)(app::Tester&) : {&app::DO_IT, &app::G_DO_IT}) {
+    clock.set(today, at(23, 59, 50));
+    configure({.iterations = 2, .intervals = 10});
+    copier->calls.clear();
+    end_key();
+    run(t());
+    ASSERT_EQ(copier->calls.size(), 2u);
+    // The first sample ends at 23:59:51; its wait would end after midnight.
+    EXPECT_EQ(copier->calls[1].day, today + 1);
+    EXPECT_EQ(copier->calls[1].start, at(0, 0, 10));
+  }
 }
 
 TEST_F(RunSchedule, IntervalsAndTheirRandomOffset) {

@@ -281,5 +281,96 @@ TEST_F(SmallDiskRun, ARunRefusedAfterTheCopyToTheFromLocationRemovesIt) {
   EXPECT_TRUE(exists("work/}@2048kb.llf"));
 }
 
+// Run, Graph on a terminal that cannot show the graph: rule 60 names what is missing and
+// the tester starts again. The load file was already copied to the From location; that
+// copy went with it only in the graph run's refusal, now it is removed first.
+TEST_F(RunPreparation, AGraphRunTheTerminalCannotShowIsRefusedAndLeavesNoCopy) {
+  struct Case {
+    TerminalTraits traits;
+    bool refused;
+  } cases[] = {
+      {{false, 16, 25, 80}, true},  // no UTF-8
+      {{true, 0, 25, 80}, true},    // no colours
+      {{true, 16, 24, 80}, true},   // too small
+      {{true, 8, 25, 80}, false},   // an xterm of 8 colours is enough
+  };
+  for (const Case& c : cases) {
+    term.set_traits(c.traits);
+    Screen during;
+    bool restarted = false;
+    term.keys({key::Down, key::Enter}).then([&] { during = screen(); });
+    if (c.refused)
+      term.keys({'x'});
+    else
+      term.pause_ms(int64_t{24} * 3600 * 1000).keys({key::Enter});
+    try {
+      DO_WHAT(t());
+    } catch (const Restart&) {
+      restarted = true;
+    }
+    EXPECT_EQ(restarted, c.refused) << c.traits.colours;
+    EXPECT_FALSE(exists("from/}@1kb.llf")) << c.traits.colours;
+    EXPECT_EQ(t().g.no_graph_driver, 0);
+    EXPECT_EQ(t().g.graph_mode, 0);
+    if (c.refused) {
+      EXPECT_EQ(code_line(during), "Error Code 60");
+      std::string all;
+      for (int r = 1; r <= Screen::rows; ++r) all += during.text(r);
+      EXPECT_NE(all.find("Graphics need a UTF-8 colour terminal of 80 x 25."), std::string::npos);
+    } else {
+      EXPECT_EQ(stored().ACT_ITERS, stored().ITERATIONS);
+    }
+  }
+}
+
+// Bi-Directional and thresholds are refused for a graph run (rules 30 and 150).
+TEST_F(RunPreparation, AGraphRunRefusesBiDirectionalAndThresholds) {
+  struct Case {
+    const char* word;
+    const char* code;
+  } cases[] = {{"direct_mode", "Error Code 30"}, {"thresholds", "Error Code 150"}};
+  for (const Case& c : cases) {
+    CURRENT_CONF(t(), 1);
+    CREATEFILE(t(), 1024, "}@1kb.llf");
+    UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
+    UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
+    if (std::string_view(c.word) == "direct_mode")
+      t().SNC.DIRECT_MODE = 1;
+    else
+      t().g.thresholds_on = 1;
+    Screen during;
+    term.keys({key::Down, key::Enter}).then([&] { during = screen(); }).keys({'x'});
+    DO_WHAT(t());
+    EXPECT_TRUE(term.script_done()) << c.word;
+    EXPECT_EQ(code_line(during), c.code);
+    EXPECT_FALSE(exists("from/}@1kb.llf")) << c.word;
+    t().SNC.DIRECT_MODE = 0;
+    t().g.thresholds_on = 0;
+  }
+}
+
+// Display, Graph on a terminal that cannot show the graph starts the tester again without
+// a word; on one that can, the graph view is still to come and its item beeps.
+TEST_F(MainMenu, DisplayGraphRestartsWhereTheGraphCannotShow) {
+  struct Case {
+    TerminalTraits traits;
+    bool restarted;
+  } cases[] = {{{false, 16, 25, 80}, true}, {{true, 8, 25, 80}, false}};
+  for (const Case& c : cases) {
+    term.set_traits(c.traits);
+    term.keys({key::Down, key::Enter});
+    const size_t sounds = con.sounds().size();
+    bool restarted = false;
+    try {
+      VIEW_WHAT(t());
+    } catch (const Restart&) {
+      restarted = true;
+    }
+    EXPECT_EQ(restarted, c.restarted);
+    EXPECT_EQ(con.sounds().size() - sounds, c.restarted ? 0u : 1u);
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
 }  // namespace
 }  // namespace kr::app

@@ -11,7 +11,7 @@ class DisplayGraph : public test::GraphViewTest {};
 
 TEST_F(DisplayGraph, WithoutTheGraphScreenTheTesterStartsAgain) {
   add_samples(5);
-  t().kit.driver_loaded = false;
+  term.set_traits({false, 16, Screen::rows, Screen::cols});  // no UTF-8
   term.keys({key::Down, key::Enter});
   EXPECT_THROW(VIEW_WHAT(t()), Restart);
   EXPECT_FALSE(t().results.is_open());

@@ -242,7 +242,8 @@ bool Pty::pump(int wait_ms) {
       if (n < 0 && errno == EIO) std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
       break;
     }
-    vterm_input_write(vt_, buf, static_cast<size_t>(n));
+    const std::string shown = take_in(std::string(buf, static_cast<size_t>(n)));
+    vterm_input_write(vt_, shown.data(), shown.size());
     got = true;
   }
   vterm_screen_flush_damage(screen_);
@@ -252,6 +253,47 @@ bool Pty::pump(int wait_ms) {
     resize(rows, cols);
   }
   return got;
+}
+
+void Pty::answer_queries(std::string device_attributes, std::string cell_size) {
+  answers_ = {std::move(device_attributes), std::move(cell_size)};
+}
+
+std::string Pty::take_in(std::string bytes) {
+  if (answers_) {
+    // The program writes each question whole, in one write.
+    const std::pair<std::string_view, const std::string*> asked[] = {
+        {"\x1b[16t", &answers_->second}, {"\x1b[c", &answers_->first}};
+    for (const auto& [question, answer] : asked) {
+      for (size_t at; (at = bytes.find(question)) != std::string::npos;) {
+        bytes.erase(at, question.size());
+        PtyCallbacks::output(answer->data(), answer->size(), this);
+      }
+    }
+  }
+  std::string shown;
+  while (!bytes.empty()) {
+    if (!in_sixel_) {
+      const size_t start = bytes.find("\x1bP");
+      shown.append(bytes, 0, start);
+      if (start == std::string::npos) break;
+      in_sixel_ = true;
+      sixel_.clear();
+      bytes.erase(0, start);
+    }
+    // The end may come split over two reads: looked for from the image's last byte on.
+    const size_t from = sixel_.empty() ? 0 : sixel_.size() - 1;
+    sixel_ += bytes;
+    const size_t end = sixel_.find("\x1b\\", from);
+    if (end == std::string::npos) break;
+    bytes = sixel_.substr(end + 2);
+    sixel_.resize(end + 2);
+    in_sixel_ = false;
+    ++sixel_images_;
+    last_sixel_ = std::move(sixel_);
+    sixel_.clear();
+  }
+  return shown;
 }
 
 void Pty::settle() {

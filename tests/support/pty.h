@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct VTerm;
@@ -47,6 +48,14 @@ class Pty {
   // Whether the terminal obeys a program's request to resize it (CSI 8;rows;cols t), as an
   // xterm that allows window operations does. Off at first.
   void obey_resize_requests(bool on) { obey_resize_ = on; }
+  // What the program hears when it asks the terminal about itself. By default the
+  // emulator's own answers go back, relayed like keys (its device attributes list no
+  // sixel graphics; it does not say its cell size). Set before start, the harness answers
+  // the device attributes request and the cell size request itself with these instead.
+  void answer_queries(std::string device_attributes, std::string cell_size);
+  // Sixel images the program sent: how many, and the last one whole.
+  int sixel_images() const { return sixel_images_; }
+  const std::string& last_sixel() const { return last_sixel_; }
 
   // Waits (reading the program's output) until the condition holds and the program has
   // stopped writing for a moment, so that what is read is a whole screen update; false when
@@ -97,6 +106,14 @@ class Pty {
   Cursor cursor_;
   int bells_ = 0;
   bool obey_resize_ = false;
+  std::optional<std::pair<std::string, std::string>> answers_;
+  // Takes out of the program's output what the emulator does not show: the questions the
+  // harness answers itself, and sixel images.
+  std::string take_in(std::string bytes);
+  std::string sixel_;  // an image still coming in
+  bool in_sixel_ = false;
+  int sixel_images_ = 0;
+  std::string last_sixel_;
   std::optional<std::pair<int, int>> resize_request_;
 };
 

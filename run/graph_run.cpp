@@ -1,0 +1,255 @@
+#include "run/graph_run.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "core/status.h"
+#include "core/updconfig.h"
+#include "platform/form/form.h"
+#include "platform/graphics/kit.h"
+#include "platform/terminal/keys.h"
+#include "run/do_it.h"
+#include "run/run_leg.h"
+#include "run/run_log.h"
+#include "run/schedule.h"
+#include "run/timed_copy.h"
+
+namespace kr::app {
+
+namespace {
+constexpr int64_t ns_per_hundredth = 10'000'000;
+constexpr int64_t notice_ns = 2'000'000'000;  // "a moment"
+constexpr form::WindowSpec empty_screen{1, 1, 25, 80, attr::plain, Frame::none, false};
+
+// The graph screen is on the terminal from its first drawing until the run leaves it,
+// however it leaves.
+class GraphShown {
+ public:
+  explicit GraphShown(Tester& t) : t_(t) { t_.p.con.show_graph(&t_.kit.list); }
+  ~GraphShown() { t_.p.con.show_graph(nullptr); }
+  GraphShown(const GraphShown&) = delete;
+  GraphShown& operator=(const GraphShown&) = delete;
+
+ private:
+  Tester& t_;
+};
+
+// A failed copy: text mode for the stop box, then the graph again as it was.
+class GraphView final : public LegView {
+ public:
+  explicit GraphView(Tester& t) : t_(t) {}
+  void failed(Console& con, std::string_view message) override {
+    gk::SETTEXT(t_.kit);
+    con.stop_box(message);
+    t_.kit.video_mode = 16;
+  }
+  void show(std::string_view, const LegFigures& f, int32_t sample) override {
+    show_graph_sample(t_, f, sample);
+  }
+
+ private:
+  Tester& t_;
+};
+
+bool is_plus(int k) {
+  return k == key::KeypadPlus || k == '+';
+}
+
+// The picture of the screen; one that cannot be written is reported for a moment on the
+// bottom line, and the run goes on.
+void save_picture(Tester& t) {
+  const Resolved r = t.p.dos.resolve(graph_picture, PathUse::create);
+  FileStatus s = r.status;
+  if (s.ok()) s = gk::PICWRITE(t.kit, 0, 0, 1350, 1000, 0, r.host);
+  if (s.ok()) return;
+  t.p.con.beep();
+  t.p.con.beep();
+  gk::SAYSTRING(t.kit, 100, 1, 1, 0, 12, "Picture not saved: " + s.text);
+  const int64_t until = t.p.clock().monotonic_ns() + notice_ns;
+  while (t.p.con.get_key_until(until)) {
+  }
+  gk::CLRLINE(t.kit, 90, 1, 56);
+}
+
+void change_level(Tester& t, int16_t& level, int by) {
+  level = static_cast<int16_t>(level + by);
+  SCALE(t, level);
+}
+
+// Hundredths until the clock's next whole minute.
+int64_t to_next_minute(int32_t clock_value) {
+  return 6'000 - clock_value % 6'000;
+}
+
+// The wait for a scheduled start: the schedule line shows the time now, and any key asks
+// whether to quit.
+void graph_wait_for_start(Tester& t) {
+  Clock& c = t.p.clock();
+  int32_t shown_minute = c.clock_value() / 6'000;
+  while (c.today() < t.g.start_date || c.clock_value() < t.g.start_time) {
+    const int32_t now = c.clock_value();
+    if (now / 6'000 != shown_minute) {
+      shown_minute = now / 6'000;
+      show_schedule_line(t);
+    }
+    int64_t wait = to_next_minute(now);
+    if (c.today() >= t.g.start_date) wait = std::min<int64_t>(wait, t.g.start_time - now);
+    const int64_t deadline = c.monotonic_ns() + std::max<int64_t>(wait, 1) * ns_per_hundredth;
+    if (t.p.con.get_key_until(deadline) && G_EXIT_DO_IT(t) != 0) G_SHORT_STOP(t);
+  }
+}
+
+// Once after the wait: the key waiting, if any, is acted on; the rest go.
+void key_check(Tester& t, uint8_t& quit, int16_t& level) {
+  if (t.p.con.key_waiting()) {
+    const int k = t.p.con.get_key();
+    if (k == key::Esc)
+      quit = static_cast<uint8_t>(G_EXIT_DO_IT(t));
+    else if (k == key::PgUp)
+      change_level(t, level, +1);
+    else if (k == key::PgDn)
+      change_level(t, level, -1);
+    else if (is_plus(k))
+      save_picture(t);
+  }
+  t.p.con.clear_keys();
+}
+
+// Sleeps for the hundredths given, timed on the monotonic clock so that a clock adjustment
+// does not stretch it. Esc asks whether to quit, PgUp and PgDn change the scale at once;
+// the first other key is held for the check after the wait, and the keys after it wait
+// behind it. False when the answer was to quit.
+bool graph_pause(Tester& t, int64_t hundredths, uint8_t& quit, int16_t& level,
+                 std::optional<int>& held) {
+  Clock& c = t.p.clock();
+  const int64_t deadline = c.monotonic_ns() + std::max<int64_t>(hundredths, 0) * ns_per_hundredth;
+  while (c.monotonic_ns() < deadline) {
+    const std::optional<int> k = t.p.con.get_key_until(deadline);
+    if (!k) break;
+    if (held) continue;
+    if (*k == key::Esc) {
+      quit = static_cast<uint8_t>(G_EXIT_DO_IT(t));
+      if (quit == 1) return false;
+    } else if (*k == key::PgUp) {
+      change_level(t, level, +1);
+      t.p.con.clear_keys();
+    } else if (*k == key::PgDn) {
+      t.p.con.clear_keys();
+      change_level(t, level, -1);
+    } else {
+      held = *k;
+    }
+  }
+  return true;
+}
+
+void end_of_graph_run(Tester& t, ExitGuard& run_exit) {
+  finish_run(t, run_exit);
+  t.p.con.tone(250, 75);
+  show_status(t, "Completed");
+  t.p.con.get_key();
+  gk::SETTEXT(t.kit);
+  t.g.graph_mode = 0;
+}
+}  // namespace
+
+bool graph_driver_loaded(Tester& t) {
+  const TerminalTraits tr = t.p.con.terminal().traits();
+  t.kit.driver_loaded = gk::terminal_can_graph(tr.utf8, tr.colours, tr.rows, tr.cols);
+  return gk::GETCHR(t.kit, 2) == 1;
+}
+
+void G_DO_IT(Tester& t) {
+  t.local = Locals{};
+  uint8_t quit = 0;
+  int16_t level = 2;
+  t.g.etr_high = 0;
+  name_run(t);
+  ExitGuard run_exit = guard_run(t);
+  if (t.g.end_time != 0) UPDCONFIG(t, "waitloop", scheduled_end_samples);
+  form::Window screen(t.p.con, empty_screen);
+  draw_graph_screen(t);
+  {
+    GraphShown shown(t);
+    if (t.g.start_time != 0) graph_wait_for_start(t);
+    gk::CLRLINE(t.kit, 90, 1, 56);
+    // The guard removes the load file's copy of a run that cannot keep its samples.
+    if (!begin_log(t)) {
+      gk::SETTEXT(t.kit);
+      t.g.graph_mode = 0;
+      return;
+    }
+    // The previous results become unsaved only once this run has begun to replace them.
+    UPDCONFIG(t, "do_it", "new");
+    RunTargets targets = run_targets(t);
+    UPDCONFIG(t, "do header", t.p.clock().today());
+
+    TimedCopier timed(t.p.clock(), t.p.dos);
+    GraphView view(t);
+    Run run{t, t.copier ? *t.copier : timed, view};
+    double second_etr = 0;
+    for (int64_t pass = 0; more_samples(t, pass, run.sample); ++pass) {
+      run.sample += 1;
+      if (run.sample == 3) {
+        level = level_for_etr(second_etr, level);
+        SCALE(t, level);
+      }
+      next_target(t, targets);
+      const LegFigures out = run.leg(">>>", t.g.work_file_name.clipped(), targets.outbound);
+      if (run.sample == 2) second_etr = out.etr;
+      store_outbound(t.SNO, out);
+      log_sample(t, run.sample);
+      if (wait_follows(t, run.sample)) G_WAITXSEC(t, t.SNC.INTERVALS, quit, level);
+      if (quit != 1) key_check(t, quit, level);
+      if (quit == 1) G_SHORT_STOP(t);
+      t.p.con.clear_keys();
+    }
+    end_of_graph_run(t, run_exit);
+  }
+  STATUS(t, "main");
+}
+
+void G_WAITXSEC(Tester& t, int16_t seconds, uint8_t& quit, int16_t& level) {
+  Clock& c = t.p.clock();
+  quit = 0;
+  int offset = 0;
+  // Spreads the sampling instants so they do not lock into step with periodic traffic.
+  if (t.SNC.INTERVALS != 0 && t.g.cur_randomize == 1) offset = t.p.rng.between(-2, 2);
+  const int64_t target = c.clock_value() + seconds * 100 + offset * 100;
+  show_status(t, "Waiting");
+  std::optional<int> held;  // the first other key, for the check after the wait
+  // A wait that would end after midnight starts afresh once the day has turned.
+  if (target >= day_length) {
+    if (graph_pause(t, day_length - c.clock_value() + 1, quit, level, held))
+      graph_pause(t, seconds * 100, quit, level, held);
+  } else {
+    graph_pause(t, target - c.clock_value(), quit, level, held);
+  }
+  if (held) t.p.con.put_back(*held);
+  show_status(t, "Running");
+}
+
+int G_EXIT_DO_IT(Tester& t) {
+  gk::SAYSTRING(t.kit, 675, 250, 16, 8, 14, "Quit (Y/N)? ");
+  t.p.con.clear_keys();
+  const std::string answer = gk::GETSTRING(
+      t.kit, [&t] { return t.p.con.get_key(); }, 0, 150, 0, 1, 14);
+  if (answer == "Y" || answer == "y") return 1;
+  gk::CLRLINE(t.kit, 490, 250, 24);
+  return 0;
+}
+
+[[noreturn]] void G_SHORT_STOP(Tester& t) {
+  gk::SETTEXT(t.kit);
+  t.p.con.show_graph(nullptr);
+  t.g.graph_mode = 0;
+  t.p.con.clear_keys();
+  SHORT_STOP(t);
+}
+
+void G_CLEAN_NET(Tester& t) {
+  CLEAN_NET(t);
+}
+
+}  // namespace kr::app

@@ -1,0 +1,54 @@
+// The graph run: the text run's samples shown as a live time graph beside a legend of the
+// setup and the latest sample, drawn with the graphics kit. PgUp and PgDn change the
+// vertical scale, Esc asks to quit, the keypad's + saves the screen as a picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/tester.h"
+
+namespace kr::app {
+
+// The picture the keypad's + saves, a DOS name mapped through the drive map.
+inline constexpr const char* graph_picture = "c:\\krgraph.pcx";
+
+// Whether this terminal can show the graph (the kit's GETCHR(2)).
+bool graph_driver_loaded(Tester& t);
+
+// The whole run. Returns at its normal end; a confirmed quit restarts the tester instead.
+void G_DO_IT(Tester& t);
+
+// The wait between two samples: Esc asks whether to quit (quit is set to the answer),
+// PgUp and PgDn change the scale level; any other key is left for the check after it.
+void G_WAITXSEC(Tester& t, int16_t seconds, uint8_t& quit, int16_t& level);
+
+// The quit question on the graph screen: 1 to quit, 0 to go on.
+int G_EXIT_DO_IT(Tester& t);
+
+// Abandons the graph run: back in text mode, records kept and counted, the tester restarted.
+[[noreturn]] void G_SHORT_STOP(Tester& t);
+void G_CLEAN_NET(Tester& t);
+
+// --- The scale ---------------------------------------------------------------------------
+// A level corrected into 1 to 4: with high the levels stay 3 and 4, otherwise they wrap.
+int16_t corrected_level(int16_t level, bool high);
+// The level the third sample sets from the second sample's E.T.R.
+int16_t level_for_etr(double etr, int16_t current);
+// Corrects the level in place, clears the plot and draws the level's labels and scaling.
+void SCALE(Tester& t, int16_t& level);
+
+// --- The screen (run/graph_screen.cpp) ---------------------------------------------------
+// The kit opened on a new graph screen with the time graph, the level-2 labels, the axes
+// and the static legend.
+void draw_graph_screen(Tester& t);
+void show_schedule_line(Tester& t);
+void show_status(Tester& t, const char* word);
+// The latest sample: its point and its values in the legend.
+struct LegFigures;
+void show_graph_sample(Tester& t, const LegFigures& f, int32_t sample);
+// What the legend shows for a sample's figures.
+std::string etr_text(double etr);
+std::string seconds_text(double seconds);
+
+}  // namespace kr::app

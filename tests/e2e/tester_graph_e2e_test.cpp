@@ -1,0 +1,153 @@
+// Graph runs in a real terminal: the answers the terminal gives decide between cells and
+// sixel, the keys act while the run goes on, and the text screen comes back whole.
+#include <filesystem>
+#include <string>
+
+#include "tests/support/tester_session.h"
+
+namespace kr::test {
+namespace {
+
+class GraphRun : public TesterSession {
+ protected:
+  // Starts the tester with C: mapped to pics/, where the picture goes.
+  void start_tester() {
+    dir.make_dir("pics");
+    pty.start({KR_KRPROG}, (dir.path() / "work").string(),
+              {drives() + ";C=" + (dir.path() / "pics").string()});
+    ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  }
+  void type_into(int item, const std::string& text, const std::string& label) {
+    setup_item(item);
+    ASSERT_TRUE(wait_text(label)) << pty.dump();
+    enter_text(text);
+    ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+  }
+  // From F:\ to T:\, 1 Kb, the samples given; with an interval, a Non-Variable one of the
+  // Frequency list's item given.
+  void setup(const std::string& samples, int frequency = 0) {
+    menu(2);
+    ASSERT_TRUE(pty.wait_for_text_at(7, 23, " Transfer From  ")) << pty.dump();
+    type_into(1, "F:\\", "Transfer From:");
+    type_into(2, "T:\\", "Transfer To:");
+    setup_item(3);
+    keys({"Home", "Enter"});  // 1 Kb
+    ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+    type_into(4, samples, "Number of Samples:");
+    if (frequency > 0) {
+      setup_item(5);
+      pty.press("Home");
+      for (int i = 1; i < frequency; ++i) pty.press("Down");
+      pty.press("Enter");
+      ASSERT_TRUE(wait_text(" Non-Variable ")) << pty.dump();
+      pty.press("Enter");
+      ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+    }
+    pty.press("Esc");
+    ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  }
+  void run_graph() {
+    menu(3);
+    ASSERT_TRUE(pty.wait_for_text_at(10, 22, " Graph ")) << pty.dump();
+    keys({"Down", "Enter"});
+  }
+  void answered(const char* attributes, bool sixel);
+  bool empty(const char* rel) const { return std::filesystem::is_empty(dir.path() / rel); }
+};
+
+// What the terminal answers decides: device attributes listing 4 get a sixel image fitted
+// to the cells (10 x 20 pixels here, the last row left free), others the braille cells.
+// Either way the text screen comes back whole.
+void GraphRun::answered(const char* attributes, bool sixel) {
+  pty.answer_queries(attributes, "\x1b[6;20;10t");
+  start_tester();
+  setup("3");
+  run_graph();
+  ASSERT_TRUE(pty.wait_until([&] {
+    return sixel ? pty.sixel_images() > 0 && !pty.contains("Main Menu") : pty.contains("Completed");
+  })) << pty.dump();
+  if (sixel) {
+    EXPECT_FALSE(pty.contains("From   :")) << pty.dump();
+    EXPECT_NE(pty.last_sixel().find("\"1;1;800;480"), std::string::npos);
+  } else {
+    EXPECT_EQ(pty.sixel_images(), 0);
+    EXPECT_TRUE(pty.contains("From   :")) << pty.dump();
+  }
+  // The end tone: the run waits for its key ("Completed" may be in the picture).
+  ASSERT_TRUE(pty.wait_until([&] { return pty.bells() > 0; })) << pty.dump();
+  pty.press("Space");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  EXPECT_EQ(pty.text(1, 37, 8), "Korvalen");
+  EXPECT_TRUE(empty("from"));
+  EXPECT_TRUE(empty("to"));
+}
+
+TEST_F(GraphRun, ATerminalListingSixelGetsThePicture) {
+  answered("\x1b[?62;4;22c", true);
+}
+
+TEST_F(GraphRun, ATerminalWithoutSixelGetsTheCells) {
+  answered("\x1b[?62;22c", false);
+}
+
+// The keys of a graph run while it waits between samples of 5 seconds: PgUp and PgDn
+// change the scale at once, Esc and N go on, the keypad's + saves the picture after the
+// wait, Esc and Y end the run with its records kept and its copies removed.
+TEST_F(GraphRun, TheKeysActWhileTheRunGoesOn) {
+  start_tester();
+  setup("50", 2);
+  run_graph();
+  ASSERT_TRUE(wait_text("Waiting")) << pty.dump();
+  EXPECT_EQ(pty.text(1, 1, 4), " 150") << pty.dump();  // level 2's top label
+  // Which levels can be reached depends on the sample's rate (more than 523 Kbytes a second
+  // or not), so on this machine's disk while other tests run; each key changes the scale
+  // at once either way. The corrections themselves are tested with a copier of set rates.
+  pty.press("PgUp");
+  ASSERT_TRUE(pty.wait_until([&] { return pty.text(1, 1, 4) != " 150"; })) << pty.dump();
+  const std::string after_up = pty.text(1, 1, 4);
+  pty.press("PgDn");
+  ASSERT_TRUE(pty.wait_until([&] { return pty.text(1, 1, 4) != after_up; })) << pty.dump();
+  pty.press("Esc");
+  ASSERT_TRUE(wait_text("Quit (Y/N)? ")) << pty.dump();
+  pty.type("n");
+  ASSERT_TRUE(pty.wait_until([&] { return !pty.contains("Quit (Y/N)?"); })) << pty.dump();
+  pty.press("KeypadPlus");
+  const auto picture = dir.path() / "pics" / "krgraph.pcx";
+  ASSERT_TRUE(pty.wait_until([&] { return std::filesystem::exists(picture); }, 15000));
+  ASSERT_TRUE(wait_text("Waiting")) << pty.dump();
+  const std::string cmd =
+      "/usr/bin/python3 -c 'import sys; from PIL import Image; "
+      "im = Image.open(sys.argv[1]); im.load(); "
+      "sys.exit(0 if im.size == (1350, 1000) and im.mode == \"P\" else 1)' " +
+      picture.string();
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  pty.press("Esc");
+  ASSERT_TRUE(wait_text("Quit (Y/N)? ")) << pty.dump();
+  pty.type("y");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  EXPECT_TRUE(empty("from"));
+  EXPECT_TRUE(empty("to"));
+  EXPECT_GE(read("work/korvalen.dat").size(), 1u);
+}
+
+// A terminal made smaller than 80 x 25 during a graph run shows the notice the other
+// screens give; grown again, it shows the graph at its new size.
+TEST_F(GraphRun, AResizeRedrawsTheGraph) {
+  start_tester();
+  setup("50", 2);
+  run_graph();
+  ASSERT_TRUE(wait_text("Waiting")) << pty.dump();
+  pty.resize(20, 70);
+  ASSERT_TRUE(wait_text("Please make the terminal at least 80 x 25")) << pty.dump();
+  pty.resize(30, 100);
+  ASSERT_TRUE(pty.wait_until([&] { return pty.text(29).find("Status :") != std::string::npos; }))
+      << pty.dump();
+  EXPECT_NE(pty.text(24).find("From   :"), std::string::npos) << pty.dump();
+  pty.press("Esc");
+  ASSERT_TRUE(wait_text("Quit (Y/N)? ")) << pty.dump();
+  pty.type("y");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+}
+
+}  // namespace
+}  // namespace kr::test

@@ -1,0 +1,376 @@
+// The graph run: the kit's calls in order, the scale, the screen it shows, its keys and
+// the faults mended in it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/updconfig.h"
+#include "platform/graphics/pcx.h"
+#include "platform/graphics/pixel_render.h"
+#include "tests/support/graph_run_fixture.h"
+#include "tests/support/pillow_dump.h"
+
+namespace kr::test {
+namespace {
+
+using app::G_DO_IT;
+
+constexpr int32_t kb100 = 102'400;  // 100 Kbytes: a leg of 1 second is 100 Kbytes a second
+
+RunSetup graph_setup(int32_t samples = 3) {
+  RunSetup s;
+  s.iterations = samples;
+  s.size = kb100;
+  return s;
+}
+
+TEST_F(GraphRunTest, TheKitIsCalledInTheOrderOfTheRun) {
+  configure(graph_setup());
+  copier->durations_ms = {1000, 500, 1000};  // 100, 200 and 100 Kbytes a second
+  end_key();
+  G_DO_IT(t());
+  EXPECT_TRUE(in_order({
+      "GETVIDEO(0)",
+      "SETVIDEO(6)",
+      "SETHIRES(0)",
+      "DATARESET()",
+      "LOADCSET(0, \"standard.chr\")",
+      "LOADCSET(1, \"small.chr\")",
+      "SETPAL(1, 0, 0)",
+      "TIMEGRAPH(1250, 225, 5, 230, 2062, 0, 0, 0)",
+      "LABELY(20, 223, 49, 3, 1, 0, 15, \"  0 10 20 30 40 50 60 70 80 90100110120130140150\")",
+      "LABELY(1275, 223, 49, 3, 1, 0, 15, \"0  10 20 30 40 50 60 70 80 90 100110120130140150\")",
+      "XYAXES(99, 225, 1152, 755, 0, 0, 88, 15)",
+      "CLIPWIN(0, 0, 1348, 975)",
+      "SAYSTRING(100, 181, 17, 0, 15, \"From   :\")",
+      "SAYSTRING(260, 181, 17, 0, 11, \"C:\\from\\\")",
+      "SAYSTRING(260, 121, 17, 0, 11, \"102400 Bytes\")",
+      "SAYSTRING(260, 91, 17, 0, 11, \"3\")",
+      "SAYSTRING(260, 61, 17, 0, 11, \"Continuous\")",
+      "SAYSTRING(310, 31, 17, 0, 11, \"Off\")",
+      "SAYSTRING(675, 570, 64, 8, 14, \"- Y Axis = Effective Transfer Rate -\")",
+      "CLRLINE(90, 1, 56)",
+      "TIMEDATA(500, 0, 0, 0)",
+      "SAYSTRING(790, 181, 1, 0, 11, \"10:00:00\")",
+      "SAYSTRING(790, 151, 1, 0, 11, \"10:00:01\")",
+      "CLRLINE(810, 121, 8)",
+      "SAYSTRING(810, 121, 1, 0, 11, \"1.00\")",
+      "SAYSTRING(810, 91, 1, 0, 11, \"     \")",
+      "SAYSTRING(810, 91, 1, 0, 11, \"100     \")",
+      "SAYSTRING(830, 61, 1, 0, 11, \"1\")",
+      "SAYSTRING(790, 31, 1, 0, 12, \"Waiting\")",
+      "SAYSTRING(790, 31, 1, 0, 12, \"Running\")",
+      "TIMEDATA(1000, 0, 0, 0)",
+      // The third sample sets the scale from the second's 200 Kbytes a second.
+      "CLRWIN(101, 226, 1249, 975)",
+      "LABELY(20, 223, 49, 3, 1, 0, 15, "
+      "\"  0 20 40 60 80100120140160180200220240260280300320\")",
+      "DATAPC(50)",
+      "CLIPWIN(0, 0, 1349, 975)",
+      "TIMEDATA(500, 0, 0, 0)",
+      "SAYSTRING(790, 31, 1, 0, 12, \"Completed\")",
+      "SETTEXT()",
+  })) << ::testing::PrintToString(calls);
+  EXPECT_EQ(calls_of("TIMEDATA").size(), 3u);
+  EXPECT_EQ(records().size(), 3u);
+  EXPECT_FALSE(exists("to/}@1kb.llf"));  // the run's copies are removed
+  EXPECT_FALSE(term.graph_on());
+  EXPECT_EQ(t().g.graph_mode, 0);
+}
+
+TEST(GraphScale, LevelsAreCorrectedIntoTheirRange) {
+  struct Case {
+    int16_t level;
+    bool high;
+    int16_t want;
+  } cases[] = {
+      {5, false, 1}, {0, false, 4}, {-1, false, 4}, {3, false, 3}, {1, false, 1},
+      {5, true, 3},  {2, true, 4},  {1, true, 4},   {3, true, 3},  {4, true, 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(app::corrected_level(c.level, c.high), c.want) << c.level << " " << c.high;
+}
+
+TEST(GraphScale, TheThirdSampleTakesItsLevelFromTheSecondSamplesRate) {
+  struct Case {
+    double etr;
+    int16_t want;
+  } cases[] = {{10, 1},    {74.99, 1}, {75, 2},  {75.01, 2}, {150, 2},
+               {150.5, 3}, {300, 3},   {301, 4}, {5000, 4}};
+  for (const Case& c : cases) EXPECT_EQ(app::level_for_etr(c.etr, 2), c.want) << c.etr;
+  EXPECT_EQ(app::level_for_etr(75, 4), 4);  // exactly 75 keeps the level in use
+}
+
+// The scale runs at the third sample even when the level stays: the first points go.
+TEST_F(GraphRunTest, TheThirdSampleRedrawsTheScaleEvenWhenTheLevelStays) {
+  configure(graph_setup(4));
+  copier->durations_ms = {1000};  // 100 Kbytes a second: level 2 stays
+  end_key();
+  G_DO_IT(t());
+  EXPECT_EQ(calls_of("CLRWIN"), std::vector<std::string>{"CLRWIN(101, 226, 1249, 975)"});
+  EXPECT_EQ(calls_of("DATAPC"), std::vector<std::string>{"DATAPC(100)"});
+  ASSERT_NE(t().kit.list.time_graph(), nullptr);
+  const auto& ys = t().kit.list.time_graph()->ys;
+  EXPECT_EQ(std::count_if(ys.begin(), ys.end(), [](auto y) { return y.has_value(); }),
+            2);  // samples 3 and 4
+}
+
+TEST_F(GraphRunTest, FewerThanThreeSamplesNeverChangeTheScale) {
+  configure(graph_setup(2));
+  end_key();
+  G_DO_IT(t());
+  EXPECT_TRUE(calls_of("DATAPC").empty());
+  EXPECT_TRUE(calls_of("CLRWIN").empty());
+}
+
+TEST_F(GraphRunTest, HighRatesArePlottedAtMost600AndKeepTheUpperLevels) {
+  configure(graph_setup(3));
+  copier->durations_ms = {100, 1000};  // 1000 Kbytes a second, then 100
+  term.keys({key::PgUp});              // at the first key check
+  end_key();
+  G_DO_IT(t());
+  ASSERT_FALSE(calls_of("TIMEDATA").empty());
+  EXPECT_EQ(calls_of("TIMEDATA")[0], "TIMEDATA(3000, 0, 0, 0)");
+  EXPECT_EQ(t().g.etr_high, 1);
+  // PgUp from 2 with a high rate gives 3; none of levels 1 or 2 is drawn again.
+  for (const std::string& d : calls_of("DATAPC"))
+    EXPECT_TRUE(d == "DATAPC(50)" || d == "DATAPC(25)");
+}
+
+// The E.T.R. was cut to 4 characters (12,345 showed as 1234); now it shows whole.
+TEST_F(GraphRunTest, TheRateShowsWholeWithItsFractionDropped) {
+  RunSetup s = graph_setup(1);
+  s.size = 12'345 * 1024 + 512;
+  configure(s);
+  end_key();
+  G_DO_IT(t());
+  EXPECT_TRUE(in_order({"SAYSTRING(810, 91, 1, 0, 11, \"12345   \")"}));
+  EXPECT_NE(graph_find("12345").first, 0);
+}
+
+TEST_F(GraphRunTest, PgUpAndPgDnDuringAWaitChangeTheScale) {
+  RunSetup s = graph_setup(2);
+  s.intervals = 10;
+  configure(s);
+  term.pause_ms(2000).keys({key::PgUp}).pause_ms(2000).keys({key::PgDn, key::PgDn});
+  end_key();
+  G_DO_IT(t());
+  // 2 + 1 is 3; the second PgDn was typed with the first and goes with it: 3 - 1 is 2.
+  EXPECT_EQ(calls_of("DATAPC"), (std::vector<std::string>{"DATAPC(50)", "DATAPC(100)"}));
+}
+
+// Keys typed while a copy runs wait for the key check after it: each acted on once.
+TEST_F(GraphRunTest, KeysTypedDuringACopyAreNeitherLostNorDoubled) {
+  struct Case {
+    std::initializer_list<int> keys;
+    std::vector<std::string> scales;
+  } cases[] = {
+      {{key::PgUp}, {"DATAPC(50)"}},
+      {{key::PgDn}, {"DATAPC(200)"}},
+      {{key::PgUp, key::PgUp}, {"DATAPC(50)"}},  // the check takes one key; the rest go
+  };
+  for (const Case& c : cases) {
+    configure(graph_setup(2));  // continuous: the first key read is the check's
+    calls.clear();
+    term.keys(c.keys);
+    end_key();
+    G_DO_IT(t());
+    EXPECT_EQ(calls_of("DATAPC"), c.scales);
+  }
+}
+
+TEST_F(GraphRunTest, EscAndNClearsTheQuestionAndTheRunGoesOn) {
+  RunSetup s = graph_setup(2);
+  s.intervals = 10;
+  configure(s);
+  term.pause_ms(1000).keys({key::Esc}).pause_ms(100).type("n");
+  end_key();
+  G_DO_IT(t());
+  EXPECT_TRUE(
+      in_order({"SAYSTRING(675, 250, 16, 8, 14, \"Quit (Y/N)? \")", "GETSTRING(0, 150, 0, 1, 14)",
+                "CLRLINE(490, 250, 24)", "SAYSTRING(790, 31, 1, 0, 12, \"Completed\")"}));
+  EXPECT_EQ(records().size(), 2u);
+}
+
+TEST_F(GraphRunTest, EscAndYAbandonsTheRunKeepingItsRecords) {
+  RunSetup s = graph_setup(5);
+  s.intervals = 10;
+  configure(s);
+  term.pause_ms(1000).keys({key::Esc}).pause_ms(100).type("y");
+  EXPECT_THROW(G_DO_IT(t()), app::Restart);
+  EXPECT_EQ(records().size(), 1u);
+  EXPECT_EQ(stored_config().ACT_ITERS, 1);
+  EXPECT_FALSE(exists("from/}@1kb.llf"));
+  EXPECT_FALSE(exists("to/}@1kb.llf"));
+  EXPECT_FALSE(term.graph_on());
+  EXPECT_EQ(calls.back(), "SETTEXT()");
+}
+
+// Quitting while waiting for a scheduled start left the saved results marked unsaved with
+// today's date; the updates now come when the run begins to replace them.
+TEST_F(GraphRunTest, QuittingBeforeAScheduledStartLeavesTheSavedResultsAlone) {
+  configure(graph_setup(2));
+  app::UPDCONFIG(t(), "do_it", "saved");
+  const app::SncRecord before = stored_config();
+  t().g.schedule_on = 1;
+  t().g.start_date = clock.today();
+  t().g.start_time = clock.clock_value() + 3 * 6000;
+  term.pause_ms(70'000).keys({'x'}).pause_ms(100).type("y");  // any key asks here
+  EXPECT_THROW(G_DO_IT(t()), app::Restart);
+  const app::SncRecord after = stored_config();
+  EXPECT_EQ(after.RESULTS_NAME.clipped(), before.RESULTS_NAME.clipped());
+  EXPECT_EQ(after.RUN_DATE, before.RUN_DATE);
+  // The schedule line was drawn again when the minute turned.
+  EXPECT_GE(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& c) {
+                            return c.rfind("SAYSTRING(100, 1, 1, 0, 12, \"Start ", 0) == 0;
+                          }),
+            2);
+}
+
+// After a failed copy the run went on in text mode on an empty screen; now the graph comes
+// back when the stop box closes, and a failed leg is plotted as 0.
+TEST_F(GraphRunTest, AFailedCopyShowsTheStopBoxThenTheGraphAgain) {
+  configure(graph_setup(2));
+  copier->real = true;
+  copier->before = [&](size_t leg) {
+    if (leg == 0) std::filesystem::remove(path("from/}@1kb.llf"));
+    if (leg == 1) write(from_host(graph_setup()) + "}@1kb.llf", load);
+  };
+  bool graph_during_box = true;
+  term.pause_ms(1).then([&] { graph_during_box = term.graph_on(); }).keys({key::Enter});
+  end_key();
+  G_DO_IT(t());
+  EXPECT_FALSE(graph_during_box);
+  EXPECT_TRUE(in_order({"SETTEXT()", "TIMEDATA(0, 0, 0, 0)", "TIMEDATA(500, 0, 0, 0)",
+                        "SAYSTRING(790, 31, 1, 0, 12, \"Completed\")"}));
+  EXPECT_NE(graph_find("Completed").first, 0);
+}
+
+TEST_F(GraphRunTest, KeypadPlusSavesTheScreenAsAPicture) {
+  RunSetup s = graph_setup(2);
+  s.intervals = 10;
+  configure(s);
+  term.pause_ms(1000).keys({key::KeypadPlus});
+  end_key();
+  G_DO_IT(t());
+  ASSERT_TRUE(exists("krgraph.pcx"));  // C: is the root of the test's tree
+  EXPECT_TRUE(in_order({"TIMEDATA(500, 0, 0, 0)",
+                        "PICWRITE(0, 0, 1350, 1000, 0, \"" + path("krgraph.pcx") + "\")",
+                        "TIMEDATA(500, 0, 0, 0)"}));
+}
+
+// The picture Pillow reads is the screen at the moment of the key, pixel for pixel.
+TEST_F(GraphRunTest, ThePictureReadByPillowIsTheScreen) {
+  RunSetup s = graph_setup(2);
+  s.intervals = 10;
+  configure(s);
+  gk::Raster at_save;
+  copier->before = [&](size_t leg) {
+    if (leg == 1) at_save = gk::render_pixels(t().kit.list, 1);  // nothing drawn since
+  };
+  term.pause_ms(1000).keys({key::KeypadPlus});
+  end_key();
+  G_DO_IT(t());
+  write("dump.py", pillow_dump);
+  const std::string cmd =
+      "/usr/bin/python3 " + path("dump.py") + " " + path("krgraph.pcx") + " " + path("dump.bin");
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::string got = read("dump.bin");
+  const std::string head = "PCX P 1350 1000\n";
+  ASSERT_EQ(got.substr(0, head.size()), head);
+  EXPECT_TRUE(got.substr(head.size() + 48) ==
+              std::string(at_save.pixels.begin(), at_save.pixels.end()));
+}
+
+// A picture that could not be written passed silently; now it beeps twice and says so on
+// the bottom line for a moment, and the run goes on.
+TEST_F(GraphRunTest, APictureThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+  RunSetup s = graph_setup(2);
+  s.intervals = 10;
+  configure(s);
+  std::filesystem::create_directory(path("krgraph.pcx"));  // no file can take its place
+  std::pair<int, int> notice{0, 0};
+  term.pause_ms(1000).keys({'+'}).pause_ms(9500).then(
+      [&] { notice = graph_find("Picture not saved: "); });
+  end_key();
+  const size_t sounds = con.sounds().size();
+  G_DO_IT(t());
+  EXPECT_EQ(notice.first, 25);
+  EXPECT_EQ(con.sounds().size() - sounds, 3u);  // two beeps, then the end tone
+  EXPECT_EQ(records().size(), 2u);
+  EXPECT_EQ(graph_find("Picture not saved: ").first, 0);  // gone after the moment
+}
+
+// The graph screen at 80 x 25: every text on its own cells in its colours.
+TEST_F(GraphRunTest, TheGraphScreenAt80x25) {
+  configure(graph_setup(1));
+  end_key();
+  G_DO_IT(t());
+  struct Want {
+    const char* text;
+    int row, col;
+    uint8_t fg;
+  } wants[] = {
+      {"From   :", 19, 7, pc::white},         {"C:\\from\\", 19, 16, pc::light_cyan},
+      {"Multi-File:", 24, 7, pc::white},      {"Start  :", 19, 38, pc::white},
+      {"Status :", 24, 38, pc::white},        {"Completed", 24, 48, pc::light_red},
+      {"PgUp= +Y Scale", 19, 60, pc::yellow}, {"Korvalen", 25, 67, pc::yellow},
+  };
+  for (const Want& w : wants) {
+    EXPECT_EQ(graph_find(w.text), std::make_pair(w.row, w.col)) << w.text;
+    EXPECT_EQ(fg_of(graph_attr(w.row, w.col)), w.fg) << w.text;
+  }
+  EXPECT_EQ(term.graph().rows, 25);
+}
+
+TEST_F(GraphRunTest, ALargerTerminalGivesTheGraphMoreCellsAndAResizeRedrawsIt) {
+  configure(graph_setup(2));
+  term.set_traits({true, 16, 40, 120});
+  std::pair<int, int> before_resize{0, 0};
+  term.then([&] {
+    before_resize = graph_find("From   :");
+    term.resize(30, 100);
+  });
+  end_key();
+  G_DO_IT(t());
+  EXPECT_EQ(before_resize.first, 34);  // the band below the axis keeps its rows at the bottom
+  EXPECT_EQ(term.graph().rows, 30);
+  EXPECT_EQ(term.graph().cols, 100);
+  EXPECT_EQ(graph_find("From   :").first, 24);
+  EXPECT_NE(graph_find("Completed").first, 0);
+}
+
+}  // namespace
+}  // namespace kr::test
+
+namespace kr::test {
+namespace {
+
+// A graph run until a scheduled end stops at the largest sample number its results hold,
+// as the text run does (a limit of 6 here, to keep the test short).
+class GraphRunLimit : public GraphRunTest {
+ protected:
+  void SetUp() override {
+    limited = app::tester_variant();
+    limited.max_samples = 6;
+    variant = &limited;
+    GraphRunTest::SetUp();
+  }
+  app::Variant limited = app::tester_variant();
+};
+
+TEST_F(GraphRunLimit, AScheduledEndRunStopsAtTheLargestSampleNumber) {
+  configure(graph_setup(1));
+  t().g.end_date = clock.today() + 400;
+  t().g.end_time = clock_value_of(10, 0);
+  end_key();
+  app::G_DO_IT(t());
+  ASSERT_EQ(records().size(), 6u);
+  EXPECT_EQ(records().back().RECNO, 6);
+  EXPECT_EQ(stored_config().ACT_ITERS, 6);
+  EXPECT_EQ(calls_of("TIMEDATA").size(), 6u);
+}
+
+}  // namespace
+}  // namespace kr::test
