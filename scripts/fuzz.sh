@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for a bounded time from a fixed seed, starting from the inputs kept
-# in tests/fuzz/regressions/<target>/. An input that breaks a target is written into that
+# Runs every fuzz target for a fixed number of inputs from a fixed seed, so a run explores the
+# same inputs on any machine (a slow one stops at the time limit, after a part of them),
+# starting from the inputs kept in tests/fuzz/regressions/<target>/. An input that breaks a target is written into that
 # directory, where the regression test in `make test` replays it, and the run fails.
 #   scripts/fuzz.sh BUILD_DIR [SECONDS]
 set -euo pipefail
@@ -9,6 +10,8 @@ seconds=${2:-30}
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 targets=(key_decoder record_open drive_map dos_path)
+# About 30 s of each on a loaded 15-core machine.
+declare -A runs=([key_decoder]=1000000 [record_open]=100000 [drive_map]=500000 [dos_path]=18000)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,7 +21,8 @@ run_one() {
   mkdir -p "$work/$t/corpus" "$work/$t/tmp" "$kept"
   # New corpus entries go to the first directory, the scratch one; the kept inputs are
   # only read. The fuzzers' own temporary files stay in the scratch directory too.
-  TMPDIR="$work/$t/tmp" "$build/tests/fuzz/fuzz_$t" -seed=1 -max_total_time="$seconds" \
+  TMPDIR="$work/$t/tmp" "$build/tests/fuzz/fuzz_$t" -seed=1 -runs="${runs[$t]}" \
+    -max_total_time="$((2 * seconds))" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$kept/" \
     "$work/$t/corpus" "$kept" >"$work/$t.log" 2>&1
 }
