@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/graph_shown.h"
 #include "core/status.h"
 #include "platform/clock/calendar.h"
 #include "platform/form/form.h"
@@ -83,7 +84,7 @@ int64_t first_sample(int64_t page) {
 }
 
 void show_graph(Tester& t) {
-  gk::show_on(gk::render_cells(t.kit.list, Screen::rows, Screen::cols), t.p.screen());
+  t.p.con.refresh();
 }
 
 void GVSCALE(Tester& t, int& scale) {
@@ -135,47 +136,50 @@ void G_VIEW(Tester& t) {
   GraphView v;
   read_printer_settings(t, v);
   open_screen(t);
-  HORIZ_SCALE(t, v);
-  draw_data(t);
-  con.clear_keys();
-  while (true) {
-    show_graph(t);
-    const int k = con.get_key();
-    bool redraw = true;
-    if (k == key::Esc) {
-      break;
-    } else if (k == key::PgUp || k == key::Up) {
-      ++v.scale;
-      GVSCALE(t, v.scale);
-    } else if (k == key::PgDn || k == key::Down) {
-      --v.scale;
-      GVSCALE(t, v.scale);
-    } else if (k == key::Right || k == key::Left || k == key::Home || k == key::End) {
-      if (k == key::Right) ++v.page;
-      if (k == key::Left) --v.page;
-      if (k == key::Home) v.page = 1;
-      if (k == key::End) v.page = t.results.records() / page_step;
-      HORIZ_SCALE(t, v);
-    } else if (k == key::alt('S')) {
-      t.g.view_stats_on = !t.g.view_stats_on;
-      if (!t.g.view_comment_on) CHANGE_TEXT(t, t.g.view_stats_on ? 2 : 1);
-      HORIZ_SCALE(t, v);
-    } else if (k == key::alt('C')) {
-      t.g.view_comment_on = !t.g.view_comment_on;
-      for (const int n : t.g.view_comment_on ? std::array{6, 3, 5} : std::array{7, 4, 8})
-        CHANGE_TEXT(t, n);
-      if (!t.g.view_comment_on && t.g.view_stats_on) CHANGE_TEXT(t, 2);
-      redraw = false;
-    } else if (k == key::alt('P')) {
-      if (!print_graph(t, v)) break;
-      redraw = false;
-    } else {
-      redraw = false;
-    }
-    if (redraw) draw_data(t);
+  {
+    const GraphShown shown(t);
+    HORIZ_SCALE(t, v);
+    draw_data(t);
     con.clear_keys();
+    while (true) {
+      show_graph(t);
+      const int k = con.get_key();
+      bool redraw = true;
+      if (k == key::Esc) {
+        break;
+      } else if (k == key::PgUp || k == key::Up) {
+        ++v.scale;
+        GVSCALE(t, v.scale);
+      } else if (k == key::PgDn || k == key::Down) {
+        --v.scale;
+        GVSCALE(t, v.scale);
+      } else if (k == key::Right || k == key::Left || k == key::Home || k == key::End) {
+        if (k == key::Right) ++v.page;
+        if (k == key::Left) --v.page;
+        if (k == key::Home) v.page = 1;
+        if (k == key::End) v.page = t.results.records() / page_step;
+        HORIZ_SCALE(t, v);
+      } else if (k == key::alt('S')) {
+        t.g.view_stats_on = !t.g.view_stats_on;
+        if (!t.g.view_comment_on) CHANGE_TEXT(t, t.g.view_stats_on ? 2 : 1);
+        HORIZ_SCALE(t, v);
+      } else if (k == key::alt('C')) {
+        t.g.view_comment_on = !t.g.view_comment_on;
+        for (const int n : t.g.view_comment_on ? std::array{6, 3, 5} : std::array{7, 4, 8})
+          CHANGE_TEXT(t, n);
+        if (!t.g.view_comment_on && t.g.view_stats_on) CHANGE_TEXT(t, 2);
+        redraw = false;
+      } else if (k == key::alt('P')) {
+        if (!print_graph(t, v)) break;
+        redraw = false;
+      } else {
+        redraw = false;
+      }
+      if (redraw) draw_data(t);
+      con.clear_keys();
+    }
+    gk::SETTEXT(t.kit);
   }
-  gk::SETTEXT(t.kit);
   con.clear_keys();
   blank.close();
   STATUS(t, "main");

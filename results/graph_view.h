@@ -36,7 +36,8 @@ void view_message(Tester& t, const std::string& text, bool keep);
 // The plot again at the page's scale (after a message over it).
 void draw_data(Tester& t);
 void redraw_plot(Tester& t, GraphView& v);
-// The kit's screen onto the cell screen.
+// Sends what changed on the graph screen to the terminal (the view shows it through the
+// console, as cells or a sixel picture, while it is open).
 void show_graph(Tester& t);
 
 }  // namespace kr::app

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/graph_shown.h"
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "platform/form/form.h"
@@ -21,19 +22,6 @@ namespace {
 constexpr int64_t ns_per_hundredth = 10'000'000;
 constexpr int64_t notice_ns = 2'000'000'000;  // "a moment"
 constexpr form::WindowSpec empty_screen{1, 1, 25, 80, attr::plain, Frame::none, false};
-
-// The graph screen is on the terminal from its first drawing until the run leaves it,
-// however it leaves.
-class GraphShown {
- public:
-  explicit GraphShown(Tester& t) : t_(t) { t_.p.con.show_graph(&t_.kit.list); }
-  ~GraphShown() { t_.p.con.show_graph(nullptr); }
-  GraphShown(const GraphShown&) = delete;
-  GraphShown& operator=(const GraphShown&) = delete;
-
- private:
-  Tester& t_;
-};
 
 // A failed copy: text mode for the stop box, then the graph again as it was.
 class GraphView final : public LegView {

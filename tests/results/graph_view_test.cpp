@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/text/utf8.h"
 #include "tests/support/graph_view_fixture.h"
 
 namespace kr::app {
@@ -219,8 +220,15 @@ TEST_F(GraphView_, EscLeavesTextModeWithTheScreenAsItWas) {
   add_samples(10);
   const Screen before = screen();
   bool graph_shown = false;
-  view({}, [&] { graph_shown = screen().text(25, 1, 80) != before.text(25, 1, 80); });
-  EXPECT_TRUE(graph_shown);
+  std::string title_row;
+  view({}, [&] {
+    graph_shown = term.graph_on();
+    const gk::CellGrid& g = term.graph();
+    for (int c = 0; c < g.cols; ++c) append_utf8(title_row, g.at(g.rows - 1, c).ch);
+  });
+  EXPECT_TRUE(graph_shown);  // the terminal showed the graph screen, not the text screen
+  EXPECT_NE(title_row.find("Korvalen"), std::string::npos) << title_row;
+  EXPECT_FALSE(term.graph_on());
   EXPECT_FALSE(t().kit.graphics());
   EXPECT_EQ(screen().text(3, 1, 80), before.text(3, 1, 80));
 }
