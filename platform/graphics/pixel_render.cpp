@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/graphics/segments.h"
 #include "platform/terminal/cp437.h"
 
 namespace kr::gk {
@@ -49,16 +50,10 @@ class Painter {
   }
   void draw(const Line& l) { segment(l.a, l.b, l.colour, l.clip); }
   void draw(const Polyline& p) {
-    for (size_t i = 0; i < p.points.size(); ++i)
-      segment(p.points[i], p.points[i + (i + 1 < p.points.size() ? 1 : 0)], p.colour, p.clip);
+    each_segment(p, [&](Point a, Point b) { segment(a, b, p.colour, p.clip); });
   }
   void draw(const TimeGraph& g) {
-    for (size_t i = 0; i < g.ys.size(); ++i) {
-      if (!g.ys[i]) continue;
-      const Point a{g.x_of(i), *g.ys[i]};
-      const bool next = g.joined && i + 1 < g.ys.size() && g.ys[i + 1];
-      segment(a, next ? Point{g.x_of(i + 1), *g.ys[i + 1]} : a, g.colour, g.clip);
-    }
+    each_segment(g, [&](Point a, Point b) { segment(a, b, g.colour, g.clip); });
   }
   void draw(const Clear& c) { fill(c.area, 0); }
 
