@@ -127,9 +127,10 @@ void store_samples(Tester& t) {
 
 void finish_run(Tester& t, ExitGuard& run_exit) {
   store_samples(t);
-  run_exit.run();
   end_log(t);
+  // Counted here first, so the guard finds the count stored and writes the record no more.
   UPDCONFIG(t, "short_stop", samples_logged(t));
+  run_exit.run();
 }
 
 }  // namespace kr::app
