@@ -66,6 +66,7 @@ struct Locals {
   int32_t samples_counted = 0;  // a run that keeps no results counts its samples here
 };
 
+// The interactive tester's variant (core/variant.cpp), every Tester's unless it is given one.
 const Variant& tester_variant();
 
 struct Tester {

@@ -43,6 +43,8 @@ constexpr Variant tester{
     .copy_failed = "Access Error - Check ARLs",
     .abandon_loses_setup = false,
 };
+// Tests run the sample limit with a small one; the tester's must be the record's.
+static_assert(tester.max_samples == max_recno);
 }  // namespace
 
 const Variant& tester_variant() {

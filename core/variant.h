@@ -89,9 +89,6 @@ struct Variant {
   bool abandon_loses_setup;  // an abandoned run cleans up and restarts with the defaults
 };
 
-// The interactive tester's variant.
-const Variant& tester_variant();
-
 // Whether every word of a program's update table is a word the procedures may use.
 consteval bool words_known(std::span<const UpdateEntry> table) {
   for (const UpdateEntry& e : table) {

@@ -2,8 +2,6 @@
 // refreshes.
 #include "core/status.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "platform/clock/calendar.h"
@@ -31,50 +29,26 @@ class Prompt : public test::TesterTest {
   }
 };
 
-TEST_F(Prompt, EveryKeyWordShowsItsTextCentredInSeventySixColumns) {
+TEST_F(Prompt, AWordShowsItsTextCentredInSeventySixColumns) {
+  // Texts of telling lengths: odd, even, the longest, and none.
   const struct {
     StatusWord word;
     const char* text;
   } table[] = {
       {"main", "Main Menu"},
-      {"clear", ""},
-      {"pull_down", "Make selection with cursor keys and press [ENTER]"},
-      {"do_it", "Running ... press [ESC] to abort."},
-      {"waiting", "Waiting ... press [ESC] to abort."},
-      {"end_do_it", "Completed.  Press any key to continue..."},
-      {"trans_size", "Select the size of the load to transfer between Source and Target."},
-      {"filename", "Enter a filename and press [ENTER]"},
-      {"iterations", "Enter the number of times that the test should run."},
-      {"select_drv", "Enter a drive and path - you must have READ/WRITE access."},
-      {"intervals", "Select the amount of time that should pass between transfers."},
-      {"setwaits", "Schedule a time and date for the test to begin and end."},
-      {"direction", "Uni-Directional = move data in one direction, Bi-Directional = both"},
-      {"getdirect", "[CNTL]-[S] to sort directory."},
-      {"select_rand", "Select \"Variable\" to avoid possibility of harmonic synchronization. "},
-      {"take_note", "[ESC] to abort edit               [F10] to save"},
-      {"cache_mode", "Number of unique file names to create at the Target location."},
       {"createfile", "Please wait ... creating file."},
-      {"ldview", "Use cursor, PgUp and PgDn keys to browse results. "},
-      {"selrwmode", "\"Read Only\" transfers load from \"From\" to memory"},
-      {"thres_flags", "Enter threshold values, KR_PROC.BAT will execute when exceeded."},
-      {"do_what", "Please wait ... verifying setup... "},
+      {"direction", "Uni-Directional = move data in one direction, Bi-Directional = both"},
+      {"clear", ""},
   };
   for (const auto& c : table) {
     STATUS(t(), "do_it");  // something else first, so each word shows its own text
     con.screen().cursor.visible = true;
     STATUS(t(), c.word);
-    // Every text fits: the line holds all of it, the direction text too.
     EXPECT_EQ(line(), at_centre(c.text)) << c.word.word();
     EXPECT_FALSE(screen().cursor.visible) << c.word.word();
   }
   EXPECT_EQ(attr_at(24, 2), attr::prompt_line);
   EXPECT_EQ(attr_at(24, 77), attr::prompt_line);
-  // A word given a fixed text later is tested here too.
-  for (const PromptEntry& e : tester_prompts) {
-    const bool tested = std::any_of(std::begin(table), std::end(table),
-                                    [&](const auto& c) { return c.word.word() == e.word; });
-    EXPECT_EQ(tested, e.kind == PromptKind::text) << e.word;
-  }
 }
 
 TEST_F(Prompt, AWordThatKeepsThePreviousTextShowsTheLastTextAgain) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/form_test_rig.h"
+#include "tests/support/screen_lines.h"
 
 namespace kr::form {
 namespace {
@@ -21,39 +22,30 @@ class WindowTest : public FormTest {
   }
 };
 
-struct FrameCase {
-  Frame frame;
-  char32_t tl, top, tr, side, bl, br;
-};
-
 TEST_F(WindowTest, DrawsTheFrameInsideTheShadow) {
-  const FrameCase cases[] = {
-      {Frame::double_line, U'╔', U'═', U'╗', U'║', U'╚', U'╝'},
-      {Frame::single, U'┌', U'─', U'┐', U'│', U'└', U'┘'},
-      {Frame::double_top, U'╒', U'═', U'╕', U'│', U'╘', U'╛'},
-      {Frame::none, U' ', U' ', U' ', U' ', U' ', U' '},
+  const struct {
+    Frame frame;
+    const char *top, *side, *bottom;
+  } cases[] = {
+      {Frame::double_line, "╔═══╗", "║   ║", "╚═══╝"},
+      {Frame::single, "┌───┐", "│   │", "└───┘"},
+      {Frame::double_top, "╒═══╕", "│   │", "╘═══╛"},
+      {Frame::none, "     ", "     ", "     "},
   };
-  for (const FrameCase& fc : cases) {
+  for (const auto& fc : cases) {
     screen().clear(attr::base);
     screen().put(8, 11, "under", attr::base);
     Window w(con, {.row = 5, .col = 10, .rows = 4, .cols = 6, .frame = fc.frame});
-    // The frame is 3 x 5 at (5, 10); row 8 and column 15 are the shadow.
-    EXPECT_EQ(screen().at(5, 10).ch, fc.tl);
-    EXPECT_EQ(screen().at(5, 12).ch, fc.top);
-    EXPECT_EQ(screen().at(5, 14).ch, fc.tr);
-    EXPECT_EQ(screen().at(6, 10).ch, fc.side);
-    EXPECT_EQ(screen().at(6, 14).ch, fc.side);
-    EXPECT_EQ(screen().at(7, 10).ch, fc.bl);
-    EXPECT_EQ(screen().at(7, 14).ch, fc.br);
-    EXPECT_EQ(screen().at(6, 12), (Cell{' ', attr::pulldown}));
-    for (int r = 5; r <= 7; ++r) EXPECT_TRUE(attrs_are(r, 10, 5, attr::pulldown)) << r;
-    // Shadow: column 15 from row 6, row 8 from column 11; the characters stay.
-    EXPECT_EQ(screen().at(5, 15).attr, attr::base);
-    for (int r = 6; r <= 8; ++r) EXPECT_EQ(screen().at(r, 15).attr, attr::shadow) << r;
-    EXPECT_EQ(screen().at(8, 10).attr, attr::base);
-    EXPECT_TRUE(attrs_are(8, 11, 5, attr::shadow));
-    EXPECT_EQ(chars(8, 11, 5), "under");
-    EXPECT_EQ(screen().at(9, 11).attr, attr::base);
+    // The frame is 3 x 5 at (5, 10); column 15 from row 6 and row 8 from column 11 are the
+    // shadow, whose characters stay.
+    const Rect around{5, 10, 5, 6};
+    EXPECT_EQ(test::lines(screen(), around),
+              (test::Lines{std::string(fc.top) + " ", std::string(fc.side) + " ",
+                           std::string(fc.bottom) + " ", " under", "      "}));
+    EXPECT_EQ(test::colours(screen(), around,
+                            {{attr::pulldown, 'p'}, {attr::shadow, 's'}, {attr::base, 'b'}}),
+              (test::Lines{"pppppb",  //
+                           "ppppps", "ppppps", "bsssss", "bbbbbb"}));
   }
 }
 

@@ -1,5 +1,5 @@
-// The graph run: the kit's calls in order, the scale, the screen it shows, its keys and
-// the faults mended in it.
+// The graph run: the kit's calls in order, the scale, the screen it shows, its keys, and
+// how it meets failed copies, pictures it cannot write and quits before its start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,7 +137,7 @@ TEST_F(GraphRunTest, HighRatesArePlottedAtMost600AndKeepTheUpperLevels) {
     EXPECT_TRUE(d == "DATAPC(50)" || d == "DATAPC(25)");
 }
 
-// The E.T.R. was cut to 4 characters (12,345 showed as 1234); now it shows whole.
+// The E.T.R. shows whole, however many digits it has (12,345 is not cut to 1234).
 TEST_F(GraphRunTest, TheRateShowsWholeWithItsFractionDropped) {
   RunSetup s = graph_setup(1);
   s.size = 12'345 * 1024 + 512;
@@ -206,8 +206,8 @@ TEST_F(GraphRunTest, EscAndYAbandonsTheRunKeepingItsRecords) {
   EXPECT_EQ(calls.back(), "SETTEXT()");
 }
 
-// Quitting while waiting for a scheduled start left the saved results marked unsaved with
-// today's date; the updates now come when the run begins to replace them.
+// Quitting while waiting for a scheduled start leaves the saved results as they were: the
+// updates that mark them replaced come when the run begins.
 TEST_F(GraphRunTest, QuittingBeforeAScheduledStartLeavesTheSavedResultsAlone) {
   configure(graph_setup(2));
   app::UPDCONFIG(t(), "do_it", "saved");
@@ -228,8 +228,8 @@ TEST_F(GraphRunTest, QuittingBeforeAScheduledStartLeavesTheSavedResultsAlone) {
             2);
 }
 
-// After a failed copy the run went on in text mode on an empty screen; now the graph comes
-// back when the stop box closes, and a failed leg is plotted as 0.
+// After a failed copy the graph comes back when the stop box closes, and a failed leg is
+// plotted as 0.
 TEST_F(GraphRunTest, AFailedCopyShowsTheStopBoxThenTheGraphAgain) {
   configure(graph_setup(2));
   copier->real = true;
@@ -283,8 +283,8 @@ TEST_F(GraphRunTest, ThePictureReadByPillowIsTheScreen) {
               std::string(at_save.pixels.begin(), at_save.pixels.end()));
 }
 
-// A picture that could not be written passed silently; now it beeps twice and says so on
-// the bottom line for a moment, and the run goes on.
+// A picture that cannot be written beeps twice and says so on the bottom line for a
+// moment, and the run goes on.
 TEST_F(GraphRunTest, APictureThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   RunSetup s = graph_setup(2);
   s.intervals = 10;

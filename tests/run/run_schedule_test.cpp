@@ -92,20 +92,6 @@ TEST_F(RunSchedule, TheEndNeedsBothDateAndTime) {
   }
 }
 
-TEST_F(RunSchedule, AScheduledEndRunStopsAtTheLargestSampleNumber) {
-  configure({.iterations = 1});
-  copier->durations_ms = {1};
-  t().g.end_date = today + 400;
-  t().g.end_time = at(10, 0);
-  end_key();
-  DO_IT(t());
-  std::vector<SnoRecord> r = records();
-  ASSERT_EQ(r.size(), 32767u);
-  EXPECT_EQ(r.back().RECNO, 32767);
-  EXPECT_EQ(stored_config().ACT_ITERS, 32767);
-  EXPECT_EQ(prompt(), centred("Main Menu", 76));
-}
-
 TEST_F(RunSchedule, AWaitPastMidnightStartsAfreshAfterIt) {
   // The text run and the graph run alike.
   for (void (*run)(app::Tester&) : {&app::DO_IT, &app::G_DO_IT}) {
@@ -143,6 +129,33 @@ TEST_F(RunSchedule, IntervalsAndTheirRandomOffset) {
     for (size_t i = 1; i < r.size(); ++i) gaps.push_back(r[i].W_START - r[i - 1].W_FINISH);
     EXPECT_EQ(gaps, c.gaps) << c.what;
   }
+}
+
+// A run until a scheduled end stops at the largest sample number its results hold. The
+// tester's limit is the record's (checked where the tester's variant is made); a limit of
+// 6 keeps the run short.
+class RunLimit : public test::RunTest {
+ protected:
+  void SetUp() override {
+    limited.max_samples = 6;
+    variant = &limited;
+    RunTest::SetUp();
+  }
+  Variant limited = tester_variant();
+};
+
+TEST_F(RunLimit, AScheduledEndRunStopsAtTheLargestSampleNumber) {
+  configure({.iterations = 1});
+  copier->durations_ms = {1};
+  t().g.end_date = clock.today() + 400;
+  t().g.end_time = clock_value_of(10, 0);
+  end_key();
+  DO_IT(t());
+  std::vector<SnoRecord> r = records();
+  ASSERT_EQ(r.size(), 6u);
+  EXPECT_EQ(r.back().RECNO, 6);
+  EXPECT_EQ(stored_config().ACT_ITERS, 6);
+  EXPECT_EQ(prompt(), centred("Main Menu", 76));
 }
 
 }  // namespace

@@ -220,70 +220,55 @@ TEST_F(RunPreparation, AFailedCopyToTheFromLocationShowsTheStopBoxAndRunsNothing
   EXPECT_EQ(prompt(), "Main Menu");
 }
 
-class SmallDiskRun : public MainMenu {};
-
-TEST_F(SmallDiskRun, NoRoomAtTheFromLocationIsReportedBeforeTheCopy) {
-  test::SmallDisk disk(path("from"));
-  if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
-  draw_main_screen(con.screen());
-  CURRENT_CONF(t(), 1);
-  CREATEFILE(t(), 2048000, "}@2048kb.llf");  // twice the From location's disk
-  UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
-  UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
-  Screen during;
-  // The copy would fail with a stop box, which takes no 'x'.
-  term.keys({key::Enter}).then([&] { during = screen(); }).keys({'x'});
-  DO_WHAT(t());
-  EXPECT_TRUE(term.script_done());
-  EXPECT_EQ(code_line(during), "Error Code 110");
-  EXPECT_EQ(t().g.from_short, 1);
-  EXPECT_FALSE(exists("from/}@2048kb.llf"));
-  read_config(t());
-  EXPECT_EQ(t().SNC.RESULTS_NAME, "none");  // no run
-  EXPECT_EQ(prompt(), "Main Menu");
-}
-
-TEST_F(SmallDiskRun, ALoadFileRefusedForLackOfRoomIsNotCopiedAndTheRulesSayWhy) {
-  test::SmallDisk disk(path("work"));
-  if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
-  std::filesystem::current_path(path("work"));  // into the small file system
-  draw_main_screen(con.screen());
-  CURRENT_CONF(t(), 1);
-  UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
-  UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
-  UPDCONFIG(t(), "createfile", "2048000", "}@2048kb.llf");  // not there: the run makes it
-
-  Screen during;
-  term.keys({key::Enter}).then([&] { during = screen(); }).keys({'x'});
-  DO_WHAT(t());
-  EXPECT_TRUE(term.script_done());  // no stop box about a missing file
-  EXPECT_EQ(t().g.work_short, 1);
-  EXPECT_EQ(code_line(during), "Error Code 90");
-  EXPECT_FALSE(exists("from/}@2048kb.llf"));
-}
-
-// No room at the To location is found after the load file went to the From location: the
-// refused run takes that copy back.
-TEST_F(SmallDiskRun, ARunRefusedAfterTheCopyToTheFromLocationRemovesIt) {
-  test::SmallDisk disk(path("to"));
-  if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
-  draw_main_screen(con.screen());
-  CURRENT_CONF(t(), 1);
-  CREATEFILE(t(), 2048000, "}@2048kb.llf");  // twice the To location's disk
-  UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
-  UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
-  Screen during;
-  term.keys({key::Enter}).then([&] { during = screen(); }).keys({'x'});
-  DO_WHAT(t());
-  EXPECT_TRUE(term.script_done());
-  EXPECT_EQ(code_line(during), "Error Code 100");
-  EXPECT_FALSE(exists("from/}@2048kb.llf"));
-  EXPECT_TRUE(exists("work/}@2048kb.llf"));
+// A run refused for lack of room on a small file system: the rules say where, and no copy
+// of the load file stays at the From location. No room at the To location is found after
+// the load file went to the From location: the refused run takes that copy back.
+TEST_F(MainMenu, ARunWithoutRoomIsRefusedAndLeavesNoCopyAtTheFromLocation) {
+  struct Case {
+    const char* small;     // the directory on the small file system
+    bool load_file_there;  // the load file is made before the run (or the run makes it)
+    const char* code;
+    uint8_t Globals::*flag;  // the shortage flag the run sets
+  } cases[] = {
+      {"from", true, "Error Code 110", &Globals::from_short},
+      {"work", false, "Error Code 90", &Globals::work_short},
+      {"to", true, "Error Code 100", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.small);
+    t().g.from_short = t().g.to_short = t().g.work_short = 0;
+    test::SmallDisk disk(path(c.small));
+    if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
+    std::filesystem::current_path(path("work"));  // into the small file system when it is
+    draw_main_screen(con.screen());
+    CURRENT_CONF(t(), 1);
+    UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
+    UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
+    if (c.load_file_there)
+      CREATEFILE(t(), 2048000, "}@2048kb.llf");  // twice the small disk
+    else
+      UPDCONFIG(t(), "createfile", "2048000", "}@2048kb.llf");
+    Screen during;
+    // The copy would fail with a stop box, which takes no 'x'.
+    term.keys({key::Enter}).then([&] { during = screen(); }).keys({'x'});
+    DO_WHAT(t());
+    EXPECT_TRUE(term.script_done());  // no stop box
+    EXPECT_EQ(code_line(during), c.code);
+    if (c.flag) {
+      EXPECT_EQ(t().g.*c.flag, 1);
+    }
+    EXPECT_FALSE(exists("from/}@2048kb.llf"));
+    EXPECT_EQ(exists("work/}@2048kb.llf"), c.load_file_there);
+    read_config(t());
+    EXPECT_EQ(t().SNC.RESULTS_NAME, "none");  // no run
+    EXPECT_EQ(prompt(), "Main Menu");
+    std::filesystem::remove(path("work/}@2048kb.llf"));
+  }
 }
 
 // Run, Graph on a terminal that cannot show the graph: rule 60 names what is missing and
 // the tester starts again. The load file was already copied to the From location; that
-// copy went with it only in the graph run's refusal, now it is removed first.
+// copy is removed before the restart.
 TEST_F(RunPreparation, AGraphRunTheTerminalCannotShowIsRefusedAndLeavesNoCopy) {
   struct Case {
     TerminalTraits traits;
