@@ -13,7 +13,7 @@
 #include "platform/system/exit_list.h"
 #include "platform/system/system.h"
 #include "platform/terminal/ncurses_terminal.h"
-#include "shell/krprog.h"
+#include "krprog/krprog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/terminal/keys.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/clock/calendar.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

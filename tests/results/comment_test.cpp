@@ -3,7 +3,7 @@
 #include "core/config_summary.h"
 #include "platform/terminal/keys.h"
 #include "results/file_menu.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

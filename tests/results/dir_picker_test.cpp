@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/terminal/keys.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 #include "tests/support/file_times.h"
 #include "tests/support/tester_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "core/config_summary.h"
 #include "platform/terminal/keys.h"
 #include "platform/text/utf8.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

@@ -7,7 +7,7 @@
 #include "core/updconfig.h"
 #include "platform/terminal/keys.h"
 #include "run/load_file.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

@@ -8,7 +8,7 @@
 #include "platform/terminal/keys.h"
 #include "results/file_menu.h"
 #include "results/save_check.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

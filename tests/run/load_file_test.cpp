@@ -9,7 +9,7 @@
 #include "core/config_summary.h"
 #include "core/updconfig.h"
 #include "platform/terminal/keys.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/tester_fixture.h"
 

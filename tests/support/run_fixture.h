@@ -10,7 +10,7 @@
 #include "core/results_record.h"
 #include "platform/terminal/keys.h"
 #include "run/timed_copy.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::test {

@@ -11,7 +11,7 @@
 #include "platform/terminal/keys.h"
 #include "platform/text/number_format.h"
 #include "platform/text/utf8.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::test {

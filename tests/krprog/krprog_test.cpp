@@ -1,6 +1,6 @@
 // The main menu loop of KRPROG and the run preparation of the Run pull-down (DO_WHAT):
 // which keys do what, and in which order the checks stop a run.
-#include "shell/krprog.h"
+#include "krprog/krprog.h"
 
 #include <filesystem>
 #include <string>
@@ -13,7 +13,7 @@
 #include "core/updconfig.h"
 #include "platform/terminal/keys.h"
 #include "run/load_file.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/tester_fixture.h"
 

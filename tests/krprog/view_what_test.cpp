@@ -1,6 +1,6 @@
 // Display, Graph: without the graph screen the tester starts again; with it the view opens
 // and Esc comes back to the main menu.
-#include "shell/krprog.h"
+#include "krprog/krprog.h"
 
 #include "tests/support/graph_view_fixture.h"
 

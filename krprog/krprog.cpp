@@ -1,4 +1,4 @@
-#include "shell/krprog.h"
+#include "krprog/krprog.h"
 
 #include "config/rules.h"
 #include "config/setup_menu.h"
@@ -16,7 +16,7 @@
 #include "run/do_it.h"
 #include "run/graph_run.h"
 #include "run/prepare_run.h"
-#include "shell/main_screen.h"
+#include "krprog/main_screen.h"
 
 namespace kr::app {
 
