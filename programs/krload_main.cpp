@@ -8,8 +8,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "loadgen/krload.h"
-#include "loadgen/krload_variant.h"
+#include "krload/krload.h"
+#include "krload/krload_variant.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
@@ -36,8 +36,8 @@ int run_krload() {
   SystemMemory mem;
   SystemRandom rng;
   app::Tester state(app::Platform{con, dos, mem, rng}, std::filesystem::current_path().string(),
-                    app::loadgen::krload_variant());
-  app::loadgen::run_krload(state);
+                    app::krload::krload_variant());
+  app::krload::run_krload(state);
   exits.quit(0);
 }
 

@@ -12,8 +12,8 @@ import tempfile
 
 # Each folder with the layer it stands on; a file may include its own layer and below.
 LAYERS = {"platform": 0, "core": 1, "config": 2, "run": 2, "results": 2,
-          "krprog": 3, "loadgen": 3, "setup": 3, "programs": 4}
-TOPS = {"krprog", "loadgen", "setup"}  # each program's top: included from its own folder only
+          "krprog": 3, "krload": 3, "setup": 3, "programs": 4}
+TOPS = {"krprog", "krload", "setup"}  # each program's top: included from its own folder only
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -90,7 +90,7 @@ def self_test():
         ({"platform/a.h": '#include "core/b.h"', "core/b.h": ""}, "a layer above"),
         ({"core/a.h": '#include "run/b.h"', "run/b.h": ""}, "a layer above"),
         ({"run/a.cpp": '#include "krprog/b.h"', "krprog/b.h": ""}, "a layer above"),
-        ({"loadgen/a.cpp": '#include "krprog/b.h"', "krprog/b.h": ""}, "another program's top"),
+        ({"krload/a.cpp": '#include "krprog/b.h"', "krprog/b.h": ""}, "another program's top"),
         ({"run/a.h": '#include "config/b.h"', "config/b.h": '#include "run/a.h"'}, "cycle"),
         ({"run/a.h": '#include "config/b.h"', "config/b.h": '#include "core/c.h"',
           "core/c.h": '#include "platform/d.h"', "platform/d.h": "",

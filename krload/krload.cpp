@@ -1,16 +1,16 @@
-#include "loadgen/krload.h"
+#include "krload/krload.h"
 
 #include "config/setup_menu.h"
 #include "core/config_summary.h"
 #include "core/program_lock.h"
 #include "core/status.h"
-#include "loadgen/main_screen.h"
+#include "krload/main_screen.h"
 #include "platform/form/form.h"
 #include "results/save_check.h"
 #include "run/do_it.h"
 #include "run/prepare_run.h"
 
-namespace kr::app::loadgen {
+namespace kr::app::krload {
 
 void KRLOAD(Tester& t) {
   Screen& s = t.p.screen();
@@ -59,4 +59,4 @@ void run_krload(Tester& t) {
   }
 }
 
-}  // namespace kr::app::loadgen
+}  // namespace kr::app::krload

@@ -4,8 +4,8 @@
 
 #include "core/variant.h"
 
-namespace kr::app::loadgen {
+namespace kr::app::krload {
 
 const Variant& krload_variant();
 
-}  // namespace kr::app::loadgen
+}  // namespace kr::app::krload

@@ -1,10 +1,10 @@
-#include "loadgen/krload_variant.h"
+#include "krload/krload_variant.h"
 
 #include <array>
 #include <cstdint>
 #include <limits>
 
-namespace kr::app::loadgen {
+namespace kr::app::krload {
 
 namespace {
 
@@ -78,4 +78,4 @@ const Variant& krload_variant() {
   return krload;
 }
 
-}  // namespace kr::app::loadgen
+}  // namespace kr::app::krload

@@ -1,10 +1,10 @@
-#include "loadgen/main_screen.h"
+#include "krload/main_screen.h"
 
 #include <array>
 
-#include "loadgen/krload_variant.h"
+#include "krload/krload_variant.h"
 
-namespace kr::app::loadgen {
+namespace kr::app::krload {
 
 namespace {
 // Around the menu box and the panel the screen is bright white on blue.
@@ -48,4 +48,4 @@ const MainScreenLayout krload_main_screen{surroundings, fills,           krload_
                                           menu_items,   {4, 39, 16, 39}, panel_labels,
                                           texts};
 
-}  // namespace kr::app::loadgen
+}  // namespace kr::app::krload

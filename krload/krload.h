@@ -3,7 +3,7 @@
 
 #include "core/tester.h"
 
-namespace kr::app::loadgen {
+namespace kr::app::krload {
 
 // Start-up with an empty setup and the main menu loop; returns when the user leaves
 // through Exit.
@@ -14,4 +14,4 @@ void DO_WHAT(Tester& t);
 // Runs KRLOAD again from its first step after every restart, until it returns.
 void run_krload(Tester& t);
 
-}  // namespace kr::app::loadgen
+}  // namespace kr::app::krload

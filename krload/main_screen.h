@@ -4,8 +4,8 @@
 
 #include "core/main_screen.h"
 
-namespace kr::app::loadgen {
+namespace kr::app::krload {
 
 extern const MainScreenLayout krload_main_screen;
 
-}  // namespace kr::app::loadgen
+}  // namespace kr::app::krload

@@ -1,7 +1,7 @@
 // krload's own start-up, lock, load files and run preparation: what it does with the file
 // it finds under its configuration's name, how two programs share a directory, and the
 // memory rule before a run.
-#include "loadgen/krload.h"
+#include "krload/krload.h"
 
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@
 #include "core/config_summary.h"
 #include "core/program_lock.h"
 #include "core/updconfig.h"
-#include "loadgen/krload_variant.h"
+#include "krload/krload_variant.h"
 #include "platform/terminal/keys.h"
 #include "run/load_file.h"
 #include "tests/support/tester_fixture.h"
@@ -22,7 +22,7 @@ namespace {
 class Krload : public test::TesterTest {
  protected:
   void SetUp() override {
-    variant = &loadgen::krload_variant();
+    variant = &krload::krload_variant();
     TesterTest::SetUp();
     rng = ScriptedRandom({345678});
   }
@@ -30,7 +30,7 @@ class Krload : public test::TesterTest {
   // KRLOAD to its main menu and out through Exit.
   void start_and_exit() {
     term.keys({key::Down, key::Down, key::Enter});
-    loadgen::KRLOAD(t());
+    krload::KRLOAD(t());
   }
   SncRecord stored() {
     RecordFile f(path("work/krload.dat"), snc_format(112, 0));
@@ -109,7 +109,7 @@ TEST_F(Krload, AFileThatIsNotItsOwnIsLeftAloneAndTheBoxSaysWhy) {
     const std::string before = directory ? "" : read("work/krload.dat");
     std::string shown;
     term.then([&] { shown = box(); }).keys({key::Esc});
-    EXPECT_THROW(loadgen::KRLOAD(t()), test::ProgramEnded) << c.what;
+    EXPECT_THROW(krload::KRLOAD(t()), test::ProgramEnded) << c.what;
     EXPECT_EQ(shown, std::string("'Cannot start - krload.dat: ") + c.why + "'") << c.what;
     EXPECT_EQ(std::filesystem::is_directory(path("work/krload.dat")), directory) << c.what;
     if (!directory) {
@@ -131,13 +131,13 @@ TEST_F(Krload, EnterAfterTheFileWasMovedAwayStarts) {
 // Two krload in one directory would delete each other's load files; a tester beside a
 // krload has files of its own.
 TEST_F(Krload, ASecondKrloadInTheDirectoryIsRefusedATesterIsNot) {
-  Tester first(Platform{con, *dos, mem, rng}, root + "/work", loadgen::krload_variant());
+  Tester first(Platform{con, *dos, mem, rng}, root + "/work", krload::krload_variant());
   hold_lock(first);
   ASSERT_TRUE(first.locked);
 
   std::string shown;
   term.then([&] { shown = box(); }).keys({key::Esc});
-  EXPECT_THROW(loadgen::KRLOAD(t()), test::ProgramEnded);
+  EXPECT_THROW(krload::KRLOAD(t()), test::ProgramEnded);
   EXPECT_EQ(shown, "'Cannot open krload - Error: Files In Use'");
   EXPECT_FALSE(exists("work/krload.dat"));  // nothing of the first one's was touched
 
@@ -173,7 +173,7 @@ TEST_F(KrloadRun, TooLittleMemoryRefusesTheRunBeforeAnythingIsCopied) {
   mem.set(74'999);
   Screen during;
   term.then([&] { during = screen(); }).keys({' '});
-  loadgen::DO_WHAT(t());
+  krload::DO_WHAT(t());
   EXPECT_TRUE(term.script_done());
   EXPECT_EQ(std::string(clip(left_justify(during.text(11, 15, 51)))),
             "Not enough memory to run Korvalen.");
@@ -195,14 +195,14 @@ class MemoryGoneWithTheCopy final : public Memory {
 
 TEST_F(KrloadRun, ARunRefusedAfterTheCopyToTheFromLocationRemovesIt) {
   MemoryGoneWithTheCopy shrinking(path("from/}@1kb.llf"));
-  Tester k(Platform{con, *dos, shrinking, rng}, root + "/work", loadgen::krload_variant());
+  Tester k(Platform{con, *dos, shrinking, rng}, root + "/work", krload::krload_variant());
   CURRENT_CONF(k, 0);
   UPDCONFIG(k, "createfile", 1024, "}@1kb.llf");
   UPDCONFIG(k, "select_drv_a", "C:\\from\\");
   UPDCONFIG(k, "select_drv_b", "C:\\to\\");
   Screen during;
   term.then([&] { during = screen(); }).keys({' '});
-  loadgen::DO_WHAT(k);
+  krload::DO_WHAT(k);
   EXPECT_EQ(code_line(during), "Error Code 70");
   EXPECT_FALSE(exists("from/}@1kb.llf"));
   EXPECT_TRUE(exists("work/}@1kb.llf"));  // the load file itself stays for the next run

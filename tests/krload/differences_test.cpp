@@ -11,8 +11,8 @@
 #include "core/program_lock.h"
 #include "core/status.h"
 #include "core/updconfig.h"
-#include "loadgen/krload_variant.h"
-#include "loadgen/main_screen.h"
+#include "krload/krload_variant.h"
+#include "krload/main_screen.h"
 #include "results/save_check.h"
 #include "run/do_it.h"
 #include "run/load_file.h"
@@ -39,10 +39,10 @@ class BothPrograms : public test::RunTest,
                      public ::testing::WithParamInterface<std::tuple<Difference, Program>> {
  protected:
   void SetUp() override {
-    if (program() == Program::krload) variant = &loadgen::krload_variant();
+    if (program() == Program::krload) variant = &krload::krload_variant();
     RunTest::SetUp();
     rng = ScriptedRandom({111111, 222222});
-    if (program() == Program::krload) draw_main_screen(screen_(), loadgen::krload_main_screen);
+    if (program() == Program::krload) draw_main_screen(screen_(), krload::krload_main_screen);
     CURRENT_CONF(t(), 1);
     SHOW_CONFIG(t());
   }
