@@ -8,6 +8,7 @@
 #include "core/status.h"
 #include "core/variant.h"
 #include "core/working_files.h"
+#include "krprog/main_screen.h"
 #include "platform/form/form.h"
 #include "results/browser.h"
 #include "results/file_menu.h"
@@ -16,7 +17,6 @@
 #include "run/do_it.h"
 #include "run/graph_run.h"
 #include "run/prepare_run.h"
-#include "krprog/main_screen.h"
 
 namespace kr::app {
 

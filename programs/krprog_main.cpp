@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "krprog/krprog.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/system/exit_list.h"
 #include "platform/system/system.h"
 #include "platform/terminal/ncurses_terminal.h"
-#include "krprog/krprog.h"
 
 namespace {
 

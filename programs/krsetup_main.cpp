@@ -4,11 +4,11 @@
 #include <exception>
 #include <filesystem>
 
+#include "krsetup/krsetup.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/system/exit_list.h"
 #include "platform/terminal/ncurses_terminal.h"
-#include "setup/krsetup.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ int run_krsetup() {
   ExitList exits;
   exits.add("terminal", [&] { term.shutdown(); });
   Console con(term, clock, exits);
-  app::setup::Setup state(con, std::filesystem::current_path().string());
-  app::setup::KRSETUP(state);
+  app::krsetup::PrinterSetup state(con, std::filesystem::current_path().string());
+  app::krsetup::KRSETUP(state);
   exits.quit(0);
 }
 

@@ -12,8 +12,8 @@ import tempfile
 
 # Each folder with the layer it stands on; a file may include its own layer and below.
 LAYERS = {"platform": 0, "core": 1, "config": 2, "run": 2, "results": 2,
-          "krprog": 3, "krload": 3, "setup": 3, "programs": 4}
-TOPS = {"krprog", "krload", "setup"}  # each program's top: included from its own folder only
+          "krprog": 3, "krload": 3, "krsetup": 3, "programs": 4}
+TOPS = {"krprog", "krload", "krsetup"}  # each program's top: included from its own folder only
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/terminal/keys.h"
 #include "krprog/main_screen.h"
+#include "platform/terminal/keys.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/clock/calendar.h"
 #include "krprog/main_screen.h"
+#include "platform/clock/calendar.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/config_summary.h"
-#include "platform/terminal/keys.h"
 #include "krprog/main_screen.h"
+#include "platform/terminal/keys.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

@@ -11,9 +11,9 @@
 #include "core/results_record.h"
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "krprog/main_screen.h"
 #include "platform/terminal/keys.h"
 #include "run/load_file.h"
-#include "krprog/main_screen.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/tester_fixture.h"
 

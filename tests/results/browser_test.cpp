@@ -5,8 +5,8 @@
 
 #include "core/config_summary.h"
 #include "core/status.h"
-#include "platform/terminal/keys.h"
 #include "krprog/main_screen.h"
+#include "platform/terminal/keys.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

@@ -1,9 +1,9 @@
 #include <vector>
 
 #include "core/config_summary.h"
+#include "krprog/main_screen.h"
 #include "platform/terminal/keys.h"
 #include "results/file_menu.h"
-#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

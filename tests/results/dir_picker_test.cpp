@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/terminal/keys.h"
 #include "krprog/main_screen.h"
+#include "platform/terminal/keys.h"
 #include "tests/support/file_times.h"
 #include "tests/support/tester_fixture.h"
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/config_summary.h"
+#include "krprog/main_screen.h"
 #include "platform/terminal/keys.h"
 #include "platform/text/utf8.h"
-#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

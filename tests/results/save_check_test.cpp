@@ -5,9 +5,9 @@
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "krprog/main_screen.h"
 #include "platform/terminal/keys.h"
 #include "run/load_file.h"
-#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

@@ -8,8 +8,8 @@
 #include "config/rules.h"
 #include "core/config_summary.h"
 #include "core/updconfig.h"
-#include "platform/terminal/keys.h"
 #include "krprog/main_screen.h"
+#include "platform/terminal/keys.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/tester_fixture.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/config_summary.h"
+#include "krprog/main_screen.h"
 #include "platform/graphics/cells_render.h"
 #include "platform/terminal/keys.h"
 #include "results/graph_view.h"
-#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::test {

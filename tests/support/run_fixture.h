@@ -8,9 +8,9 @@
 
 #include "core/config_summary.h"
 #include "core/results_record.h"
+#include "krprog/main_screen.h"
 #include "platform/terminal/keys.h"
 #include "run/timed_copy.h"
-#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::test {

@@ -8,10 +8,10 @@
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "krprog/main_screen.h"
 #include "platform/terminal/keys.h"
 #include "platform/text/number_format.h"
 #include "platform/text/utf8.h"
-#include "krprog/main_screen.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::test {

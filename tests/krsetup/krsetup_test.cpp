@@ -1,6 +1,6 @@
 // krsetup on the scripted terminal: its screen, the pull-downs and the file-name window,
 // and the settings record read back after each choice.
-#include "setup/krsetup.h"
+#include "krsetup/krsetup.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/terminal/scripted_terminal.h"
 #include "tests/support/temp_dir.h"
 
-namespace kr::app::setup {
+namespace kr::app::krsetup {
 namespace {
 
 struct Ended {};
@@ -36,7 +36,7 @@ class Krsetup : public ::testing::Test {
   // Runs krsetup: the keys, then Exit from the main menu (Home, Enter).
   void run(std::initializer_list<int> keys) {
     term.keys(keys).keys({key::Home, key::Down, key::Down, key::Enter});
-    app::setup::Setup s(con, dir.path().string());
+    app::krsetup::PrinterSetup s(con, dir.path().string());
     KRSETUP(s);
   }
   std::string text(int row, int col, int n) const { return con.screen().text(row, col, n); }
@@ -156,7 +156,7 @@ TEST_F(Krsetup, AnOpenErrorShowsTheStopBoxAgainUntilEsc) {
     boxes += text(12, 17, 47).find("Cannot Open KRSETUP - Error:") != std::string::npos;
   };
   term.then(box).keys({Enter}).then(box).keys({Esc});
-  app::setup::Setup s(con, dir.path().string());
+  app::krsetup::PrinterSetup s(con, dir.path().string());
   EXPECT_THROW(KRSETUP(s), Ended);
   EXPECT_EQ(boxes, 2);
   std::ifstream in(file());
@@ -176,4 +176,4 @@ TEST_F(Krsetup, ASettingOutsideTheListsIsNamedOnRow25) {
 }
 
 }  // namespace
-}  // namespace kr::app::setup
+}  // namespace kr::app::krsetup

@@ -10,25 +10,25 @@
 #include "platform/console/console.h"
 #include "platform/records/record_file.h"
 
-namespace kr::app::setup {
+namespace kr::app::krsetup {
 
-struct Setup {
-  Setup(Console& console, const std::string& dir);
+struct PrinterSetup {
+  PrinterSetup(Console& console, const std::string& dir);
   Console& con;
   RecordFile file;         // KRSETUP.DAT
   KrsRecord KRS;           // the record buffer
   std::string last_entry;  // what the file-name window held last, in this run
 };
 
-void KRSETUP(Setup& s);
-void MAIN(Setup& s);
-void G_OPENFILES(Setup& s);
-void SHOW_CONFIG(Setup& s);
-void PRINTERSELEC(Setup& s);
-void PORTSELECT(Setup& s);
-void GETDISK(Setup& s);
+void KRSETUP(PrinterSetup& s);
+void MAIN(PrinterSetup& s);
+void G_OPENFILES(PrinterSetup& s);
+void SHOW_CONFIG(PrinterSetup& s);
+void PRINTERSELEC(PrinterSetup& s);
+void PORTSELECT(PrinterSetup& s);
+void GETDISK(PrinterSetup& s);
 
 // Writes the record buffer back as record 1; the stop box on an error.
-void write_settings(Setup& s);
+void write_settings(PrinterSetup& s);
 
-}  // namespace kr::app::setup
+}  // namespace kr::app::krsetup

@@ -1,4 +1,4 @@
-#include "setup/krsetup.h"
+#include "krsetup/krsetup.h"
 
 #include <array>
 
@@ -6,7 +6,7 @@
 #include "core/pulldown.h"
 #include "platform/form/form.h"
 
-namespace kr::app::setup {
+namespace kr::app::krsetup {
 namespace {
 
 constexpr Rect menu_box{4, 3, 7, 16};
@@ -50,14 +50,14 @@ constexpr std::array<const char*, 5> ports = {"LPT1:", "LPT2:", "COM1:", "COM2:"
 
 }  // namespace
 
-Setup::Setup(Console& console, const std::string& dir)
+PrinterSetup::PrinterSetup(Console& console, const std::string& dir)
     : con(console), file(dir + "/" + krs_file_name, krs_format()) {}
 
-void KRSETUP(Setup& s) {
+void KRSETUP(PrinterSetup& s) {
   MAIN(s);
 }
 
-void G_OPENFILES(Setup& s) {
+void G_OPENFILES(PrinterSetup& s) {
   Screen& scr = s.con.screen();
   while (!s.file.open()) {
     if (s.file.error() == err::rebuild_keys) {
@@ -75,7 +75,7 @@ void G_OPENFILES(Setup& s) {
   scr.clear(attr::plain);
 }
 
-void write_settings(Setup& s) {
+void write_settings(PrinterSetup& s) {
   while (true) {
     bool ok = true;
     if (s.file.records() >= 1) {
@@ -91,7 +91,7 @@ void write_settings(Setup& s) {
   }
 }
 
-void SHOW_CONFIG(Setup& s) {
+void SHOW_CONFIG(PrinterSetup& s) {
   Screen& scr = s.con.screen();
   scr.put(7, 49, std::string(15, ' '), attr::panel);
   scr.put(7, 49, s.KRS.PRINTER.view(), attr::panel);
@@ -102,7 +102,7 @@ void SHOW_CONFIG(Setup& s) {
   scr.put(8, 49, port, attr::panel);
 }
 
-void MAIN(Setup& s) {
+void MAIN(PrinterSetup& s) {
   Screen& scr = s.con.screen();
   scr.clear(attr::plain);
   G_OPENFILES(s);
@@ -131,7 +131,7 @@ void MAIN(Setup& s) {
   }
 }
 
-void PRINTERSELEC(Setup& s) {
+void PRINTERSELEC(PrinterSetup& s) {
   Pulldown menu(s.con, printer_pulldown);
   s.con.screen().cursor.visible = false;
   while (true) {
@@ -153,7 +153,7 @@ void PRINTERSELEC(Setup& s) {
   }
 }
 
-void PORTSELECT(Setup& s) {
+void PORTSELECT(PrinterSetup& s) {
   Pulldown menu(s.con, port_pulldown);
   s.con.screen().cursor.visible = false;
   while (true) {
@@ -179,7 +179,7 @@ void PORTSELECT(Setup& s) {
   }
 }
 
-void GETDISK(Setup& s) {
+void GETDISK(PrinterSetup& s) {
   form::Window w(s.con, {14, 18, 5, 44, attr::pulldown, Frame::double_line, true});
   w.text(2, 3, "Enter complete drive, path and file name");
   form::Entry name(s.con, {w.row(3), 25, 30, 30, form::EntryKind::text, attr::pulldown},
@@ -204,4 +204,4 @@ void GETDISK(Setup& s) {
   }
 }
 
-}  // namespace kr::app::setup
+}  // namespace kr::app::krsetup
