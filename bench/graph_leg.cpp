@@ -10,7 +10,7 @@
 #include "bench/copy_rounds.h"
 #include "core/config_summary.h"
 #include "core/tester.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "platform/terminal/scripted_terminal.h"
 #include "run/do_it.h"
 #include "run/graph_run.h"

@@ -1,12 +1,12 @@
 // The Setup pickers that are pick lists of fixed choices.
 #include <array>
 
+#include "config/load_file.h"
 #include "config/picker_kit.h"
 #include "config/setup_menu.h"
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "core/variant.h"
-#include "run/load_file.h"
 
 namespace kr::app {
 

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "config/load_file.h"
 #include "config/picker_kit.h"
 #include "config/setup_menu.h"
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "core/variant.h"
 #include "platform/text/number_format.h"
-#include "run/load_file.h"
 
 namespace kr::app {
 

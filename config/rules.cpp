@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include "config/load_file.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "core/variant.h"
 #include "platform/dos/kept_dir.h"
 #include "platform/form/form.h"
 #include "platform/screen/screen.h"
-#include "run/load_file.h"
 
 namespace kr::app {
 

@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "config/save_check.h"
 #include "core/pulldown.h"
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "core/variant.h"
-#include "results/save_check.h"
 
 namespace kr::app {
 
@@ -37,7 +37,7 @@ bool settle_unsaved_results(Tester& t) {
   const int answer = SAVE_CHECK(t);
   if (answer == -1) return false;
   if (answer == 1)
-    SAVE_SELECT(t);
+    save_results(t);
   else if (answer == 0)
     UPDCONFIG(t, "config_menu2", "clr_comment");
   UPDCONFIG(t, "config_menu1", "blank");

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/records/file_status.h"
+#include "platform/files/file_status.h"
 
 namespace kr::app {
 

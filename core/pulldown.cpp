@@ -1,6 +1,6 @@
 #include "core/pulldown.h"
 
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace kr::app {
 

@@ -74,7 +74,9 @@ struct Tester {
   Platform p;
   const Variant& variant;
   Copier* copier = nullptr;  // the runs' leg copy; the real timed copy when not set
-  DirLock lock;              // held on the working files while the program runs
+  // Save As of a program that keeps results, set by its top: the save question offers it.
+  void (*save_as)(Tester& t) = nullptr;
+  DirLock lock;  // held on the working files while the program runs
   bool locked = false;
   std::string home;    // host directory the program started in: its working files live here
   RecordFile results;  // korvalen.dat with korvalen.k01, when the variant keeps results

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/records/file_status.h"
+#include "platform/files/file_status.h"
 #include "platform/records/record_file.h"
 
 namespace kr::app {

@@ -6,7 +6,7 @@
 #include "core/status.h"
 #include "krload/main_screen.h"
 #include "platform/form/form.h"
-#include "results/save_check.h"
+#include "run/clean_loc.h"
 #include "run/do_it.h"
 #include "run/prepare_run.h"
 

@@ -13,7 +13,8 @@
 #include "results/browser.h"
 #include "results/file_menu.h"
 #include "results/graph_view.h"
-#include "results/save_check.h"
+#include "results/save_as.h"
+#include "run/clean_loc.h"
 #include "run/do_it.h"
 #include "run/graph_run.h"
 #include "run/prepare_run.h"
@@ -142,6 +143,7 @@ void VIEW_WHAT(Tester& t) {
 }
 
 void run_tester(Tester& t) {
+  t.save_as = SAVE_SELECT;
   while (true) {
     try {
       KRPROG(t);

@@ -3,7 +3,7 @@
 #include "core/status.h"
 #include "platform/form/form.h"
 #include "results/export.h"
-#include "results/save_check.h"
+#include "results/save_as.h"
 
 namespace kr::app {
 

@@ -5,7 +5,7 @@
 
 #include "core/variant.h"
 #include "core/working_files.h"
-#include "platform/graphics/kit_print.h"
+#include "platform/print/kit_print.h"
 #include "results/graph_view.h"
 
 namespace kr::app {

@@ -8,7 +8,7 @@
 #include "platform/clock/calendar.h"
 #include "platform/form/form.h"
 #include "platform/graphics/cells_render.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 
 namespace kr::app {
 namespace {

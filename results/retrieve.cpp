@@ -1,15 +1,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "config/load_file.h"
+#include "config/save_check.h"
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "core/updconfig.h"
 #include "results/file_menu.h"
-#include "results/save_check.h"
+#include "results/save_as.h"
 #include "results/set_names.h"
 #include "results/set_window.h"
-#include "run/load_file.h"
 
 namespace kr::app {
 

@@ -1,9 +1,9 @@
+#include "results/save_as.h"
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "core/updconfig.h"
 #include "platform/form/form.h"
-#include "results/save_check.h"
 #include "results/set_names.h"
 #include "results/set_window.h"
 

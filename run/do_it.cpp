@@ -5,7 +5,7 @@
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "core/variant.h"
-#include "results/save_check.h"
+#include "run/clean_loc.h"
 #include "run/run_box.h"
 #include "run/run_leg.h"
 #include "run/run_log.h"

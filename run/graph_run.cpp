@@ -9,7 +9,7 @@
 #include "core/updconfig.h"
 #include "platform/form/form.h"
 #include "platform/graphics/kit.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "run/do_it.h"
 #include "run/run_leg.h"
 #include "run/run_log.h"

@@ -5,10 +5,10 @@
 
 #include "config/locations.h"
 #include "config/rules.h"
+#include "config/save_check.h"
 #include "core/status.h"
 #include "core/variant.h"
 #include "platform/form/form.h"
-#include "results/save_check.h"
 
 namespace kr::app {
 
@@ -64,7 +64,7 @@ bool prepare_run(Tester& t) {
   if (results_unsaved(t)) {
     int answer = SAVE_CHECK(t);
     if (answer == -1) return false;
-    if (answer == 1) SAVE_SELECT(t);
+    if (answer == 1) save_results(t);
   }
   STATUS(t, t.variant.verify_prompt);
   CHECKPATH(t, t.SNC.A_DRVPATH.view(), "from");

@@ -4,8 +4,8 @@
 
 #include "core/updconfig.h"
 #include "core/variant.h"
+#include "platform/files/exit_request.h"
 #include "platform/system/detached_work.h"
-#include "platform/system/exit_request.h"
 #include "run/do_it.h"
 #include "run/run_log.h"
 #include "run/schedule.h"

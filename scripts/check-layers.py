@@ -1,29 +1,49 @@
 #!/usr/bin/python3
-"""Checks the source tree's layers: no include points upward, none reaches into a
-program's top from outside it, and no files include each other in a circle.
+"""Checks the source tree's staircase: every folder is one step, and a file includes only
+its own step and the steps below it. A program's top is included by nothing but its
+main(); no files include each other in a circle.
 
-    check-layers.py ROOT         checks the tree at ROOT; exit 1 and one line a fault
-    check-layers.py --self-test  proves the checks on small trees of its own
+    check-layers.py ROOT         checks the tree at ROOT; prints the staircase, then one
+                                 line a fault; exit 1 on a fault
+    check-layers.py --quiet ROOT the same, printing only the faults (the build runs this)
+    check-layers.py --self-test  proves the checks on small trees of their own
 """
 import os
 import re
 import sys
 import tempfile
 
-# Each folder with the layer it stands on; a file may include its own layer and below.
-LAYERS = {"platform": 0, "core": 1, "config": 2, "run": 2, "results": 2,
-          "krprog": 3, "krload": 3, "krsetup": 3, "programs": 4}
-TOPS = {"krprog", "krload", "krsetup"}  # each program's top: included from its own folder only
+# The staircase from the bottom. Folders on one step may include each other; the
+# programs' tops stand on one step and never include each other.
+STEPS = [
+    ["platform/text"], ["platform/clock"], ["platform/files"], ["platform/records"],
+    ["platform/dos"], ["platform/system"], ["platform/screen"], ["platform/graphics"],
+    ["platform/print"], ["platform/terminal"], ["platform/console"], ["platform/form"],
+    ["core"],
+    ["config"], ["run"], ["results"],
+    ["krprog", "krload", "krsetup"],
+    ["programs"],
+]
+TOPS = set(STEPS[-2])
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
+def step_of(rel):
+    """The step of a file or an include path, and its folder; None outside the staircase."""
+    for n, folders in enumerate(STEPS):
+        for folder in folders:
+            if rel.startswith(folder + "/"):
+                return n, folder
+    return None
+
+
 def sources(root):
-    for folder in LAYERS:
-        for base, _, names in os.walk(os.path.join(root, folder)):
-            for name in names:
+    for top in sorted({f.split("/")[0] for folders in STEPS for f in folders}):
+        for base, _, names in os.walk(os.path.join(root, top)):
+            for name in sorted(names):
                 if name.endswith((".h", ".cpp")):
-                    path = os.path.join(base, name)
-                    yield os.path.relpath(path, root).replace(os.sep, "/")
+                    rel = os.path.relpath(os.path.join(base, name), root)
+                    yield rel.replace(os.sep, "/")
 
 
 def includes(root, rel):
@@ -34,18 +54,21 @@ def includes(root, rel):
 def faults(root):
     found = []
     graph = {}
-    for rel in sorted(sources(root)):
-        own = rel.split("/")[0]
+    for rel in sources(root):
+        own = step_of(rel)
+        if own is None:
+            found.append(f"{rel}: in no folder of the staircase")
+            continue
         graph[rel] = []
         for inc in includes(root, rel):
-            other = inc.split("/")[0]
-            if other not in LAYERS:
+            other = step_of(inc)
+            if other is None:
                 continue
             if os.path.exists(os.path.join(root, inc)):
                 graph[rel].append(inc)
-            if LAYERS[other] > LAYERS[own]:
-                found.append(f"{rel}: includes {inc}, a layer above it")
-            elif other in TOPS and other != own and own != "programs":
+            if other[0] > own[0]:
+                found.append(f"{rel}: includes {inc}, a step above {own[1]}/")
+            elif other[1] in TOPS and other[1] != own[1] and own[1] != "programs":
                 found.append(f"{rel}: includes {inc}, inside another program's top")
     found += [f"include cycle: {' -> '.join(c)}" for c in cycles(graph)]
     return found
@@ -85,16 +108,35 @@ def cycles(graph):
     return out
 
 
+def staircase():
+    return "\n".join(f"  {n + 1:2}  {'  '.join(f + '/' for f in folders)}"
+                     for n, folders in reversed(list(enumerate(STEPS))))
+
+
 def self_test():
+    above = "a step above"
     cases = [
-        ({"platform/a.h": '#include "core/b.h"', "core/b.h": ""}, "a layer above"),
-        ({"core/a.h": '#include "run/b.h"', "run/b.h": ""}, "a layer above"),
-        ({"run/a.cpp": '#include "krprog/b.h"', "krprog/b.h": ""}, "a layer above"),
+        ({"platform/text/a.h": '#include "platform/clock/b.h"', "platform/clock/b.h": ""}, above),
+        ({"platform/files/a.h": '#include "platform/records/b.h"',
+          "platform/records/b.h": ""}, above),
+        ({"platform/graphics/a.cpp": '#include "platform/terminal/b.h"',
+          "platform/terminal/b.h": ""}, above),
+        ({"platform/form/a.h": '#include "core/b.h"', "core/b.h": ""}, above),
+        ({"core/a.h": '#include "config/b.h"', "config/b.h": ""}, above),
+        ({"config/a.cpp": '#include "run/b.h"', "run/b.h": ""}, above),
+        ({"run/a.cpp": '#include "results/b.h"', "results/b.h": ""}, above),
+        ({"results/a.cpp": '#include "krprog/b.h"', "krprog/b.h": ""}, above),
         ({"krload/a.cpp": '#include "krprog/b.h"', "krprog/b.h": ""}, "another program's top"),
-        ({"run/a.h": '#include "config/b.h"', "config/b.h": '#include "run/a.h"'}, "cycle"),
-        ({"run/a.h": '#include "config/b.h"', "config/b.h": '#include "core/c.h"',
-          "core/c.h": '#include "platform/d.h"', "platform/d.h": "",
-          "programs/m.cpp": '#include "krprog/t.h"', "krprog/t.h": '#include "run/a.h"'}, None),
+        ({"run/a.h": '#include "run/b.h"', "run/b.h": '#include "run/a.h"'}, "cycle"),
+        ({"platform/a.h": ""}, "in no folder"),
+        # Every step including the ones below it, and a folder its own files.
+        ({"programs/m.cpp": '#include "krprog/t.h"', "krprog/t.h": '#include "results/r.h"',
+          "results/r.h": '#include "run/u.h"', "run/u.h": '#include "config/c.h"',
+          "config/c.h": '#include "core/k.h"', "core/k.h": '#include "platform/form/f.h"',
+          "platform/form/f.h": '#include "platform/screen/s.h"',
+          "platform/screen/s.h": '#include "platform/screen/t.h"',
+          "platform/screen/t.h": '#include "platform/text/x.h"', "platform/text/x.h": ""},
+         None),
     ]
     failed = 0
     for files, expected in cases:
@@ -115,13 +157,19 @@ def self_test():
 def main(argv):
     if argv[1:] == ["--self-test"]:
         return self_test()
-    if len(argv) != 2:
+    quiet = argv[1:2] == ["--quiet"]
+    args = argv[2:] if quiet else argv[1:]
+    if len(args) != 1:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    found = faults(argv[1])
+    found = faults(args[0])
+    if not quiet:
+        print("The staircase, top step first; a file includes only its step and those below:")
+        print(staircase())
     for line in found:
-        print(line)
-    print(f"layers: {len(found)} faults" if found else "layers: no faults")
+        print(line, file=sys.stderr if quiet else sys.stdout)
+    if found or not quiet:
+        print(f"layers: {len(found)} faults" if found else "layers: no include against it")
     return 1 if found else 0
 
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 
 namespace kr {
 

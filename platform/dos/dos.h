@@ -1,7 +1,7 @@
 // The DOS file services on a Linux file system: drive letters mapped to host directories,
 // DOS paths ("N:\BENCH\RUN1.KRD", "\x", "sub\y", "NUL"), the current drive and directory,
 // directory search with DOS wildcards, free space, whole-file copy, delete. Failures are
-// DOS error numbers (platform/records/file_status.h), chosen per operation
+// DOS error numbers (platform/files/file_status.h), chosen per operation
 // (platform/files/dos_error.h).
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/records/file_status.h"
+#include "platform/files/file_status.h"
 
 namespace kr {
 

@@ -1,6 +1,6 @@
 #include "platform/dos/host_names.h"
 
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/text/utf8.h"
 
 namespace kr {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/files/fd.h"
-#include "platform/records/file_status.h"
+#include "platform/files/file_status.h"
 
 namespace kr::files {
 

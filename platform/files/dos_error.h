@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/records/file_status.h"
+#include "platform/files/file_status.h"
 
 namespace kr::files {
 

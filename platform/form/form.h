@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/screen/keys.h"
 #include "platform/screen/screen.h"
-#include "platform/terminal/keys.h"
 
 namespace kr::form {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/segments.h"
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace kr::gk {
 namespace {

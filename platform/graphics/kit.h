@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/file_status.h"
 #include "platform/graphics/display_list.h"
-#include "platform/records/file_status.h"
 
 namespace kr::gk {
 
@@ -93,7 +93,7 @@ void TIMEGRAPH(Kit& kit, int x_end, int y_axis, int step, int count, int colour_
 void TIMEDATA(Kit& kit, int value, int a, int b, int c);
 
 // --- Keys -------------------------------------------------------------------------------
-// Reads up to length characters with next_key (key codes of platform/terminal/keys.h),
+// Reads up to length characters with next_key (key codes of platform/screen/keys.h),
 // each echoed after the last text in colour on back; Enter ends early. The text read.
 std::string GETSTRING(Kit& kit, const std::function<int()>& next_key, int style, int wait, int back,
                       int length, int colour);

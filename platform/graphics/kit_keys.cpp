@@ -1,7 +1,7 @@
 // GETSTRING: a short answer typed on the graph screen, echoed after the question.
 #include "platform/graphics/kit.h"
 #include "platform/graphics/kit_trace.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 
 namespace kr::gk {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
+#include "platform/files/file_status.h"
 #include "platform/graphics/raster.h"
-#include "platform/records/file_status.h"
 
 namespace kr::gk {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace kr::gk {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/records/file_status.h"
+#include "platform/files/file_status.h"
 
 namespace kr::print {
 

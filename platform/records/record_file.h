@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/records/file_status.h"
+#include "platform/files/file_status.h"
 
 namespace kr {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/terminal/cp437.h"
 #include "platform/text/char_width.h"
+#include "platform/text/cp437.h"
 #include "platform/text/fixed_string.h"
 #include "platform/text/utf8.h"
 

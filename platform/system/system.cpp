@@ -12,8 +12,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/terminal/terminal.h"
-
 namespace kr {
 
 namespace {
@@ -78,7 +76,7 @@ std::string find_command(const std::string& name) {
   return {};
 }
 
-int run_program(Terminal& term, const std::vector<std::string>& argv) {
+int run_program(Foreground& term, const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -9,7 +9,16 @@
 
 namespace kr {
 
-class Terminal;
+// What another program run in the foreground needs of the terminal it runs on: to be
+// handed it in its normal state and to give it back (the terminal backends are one).
+class Foreground {
+ public:
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+
+ protected:
+  ~Foreground() = default;
+};
 
 class Memory {
  public:
@@ -65,7 +74,7 @@ class ScriptedRandom final : public Random {
 // Runs a program with its arguments (no shell parses them) and waits for it, with the
 // terminal handed over for the time it runs. Returns its exit status, or -1 when it could
 // not be started. A program name without "/" is looked up on PATH.
-int run_program(Terminal& term, const std::vector<std::string>& argv);
+int run_program(Foreground& term, const std::vector<std::string>& argv);
 
 // Where a command would be found: the current directory first, then PATH; empty if nowhere.
 std::string find_command(const std::string& name);

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/terminal/cp437.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
+#include "platform/text/cp437.h"
 
 namespace kr {
 

@@ -23,13 +23,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/files/exit_request.h"
 #include "platform/graphics/cells_render.h"
 #include "platform/graphics/pixel_render.h"
-#include "platform/system/exit_request.h"
+#include "platform/screen/keys.h"
 #include "platform/terminal/ansi_colour.h"
-#include "platform/terminal/cp437.h"
-#include "platform/terminal/keys.h"
 #include "platform/terminal/terminal_answers.h"
+#include "platform/text/cp437.h"
 
 namespace kr {
 

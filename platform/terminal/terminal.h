@@ -6,6 +6,7 @@
 
 #include "platform/graphics/display_list.h"
 #include "platform/screen/screen.h"
+#include "platform/system/system.h"
 
 namespace kr {
 
@@ -17,7 +18,7 @@ struct TerminalTraits {
   int rows = Screen::rows, cols = Screen::cols;
 };
 
-class Terminal {
+class Terminal : public Foreground {
  public:
   virtual ~Terminal() = default;
   // Shows the screen (only what changed since the last call need be sent).
@@ -28,8 +29,8 @@ class Terminal {
   virtual void bell() = 0;
   // Gives the terminal back in its normal state, to run another program; resume takes it
   // again and redraws.
-  virtual void suspend() = 0;
-  virtual void resume() = 0;
+  void suspend() override = 0;
+  void resume() override = 0;
 
   // A terminal that says nothing of itself cannot show the graph.
   virtual TerminalTraits traits() const { return {false, 0, Screen::rows, Screen::cols}; }

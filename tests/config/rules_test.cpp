@@ -4,7 +4,7 @@
 #include <string>
 
 #include "krprog/main_screen.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

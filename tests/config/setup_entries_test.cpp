@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
+#include "config/load_file.h"
 #include "config/rules.h"
 #include "platform/clock/calendar.h"
-#include "run/load_file.h"
 #include "tests/support/setup_fixture.h"
 
 namespace kr::app {

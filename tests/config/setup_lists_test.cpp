@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "run/load_file.h"
+#include "config/load_file.h"
 #include "tests/support/setup_fixture.h"
 
 namespace kr::app {

@@ -7,7 +7,7 @@
 #include "core/config_summary.h"
 #include "krprog/main_screen.h"
 #include "platform/clock/calendar.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "tests/support/record_test_dir.h"
 #include "tests/support/tester_fixture.h"
 

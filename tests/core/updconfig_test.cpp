@@ -11,7 +11,7 @@
 
 #include "core/config_summary.h"
 #include "krprog/main_screen.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/screen/keys.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/keys.h"
 #include "tests/fuzz/fuzz_targets.h"
 
 namespace kr::fuzz {

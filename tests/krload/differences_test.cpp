@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "config/load_file.h"
 #include "config/rules.h"
 #include "config/setup_menu.h"
 #include "core/program_lock.h"
@@ -13,9 +14,8 @@
 #include "core/updconfig.h"
 #include "krload/krload_variant.h"
 #include "krload/main_screen.h"
-#include "results/save_check.h"
+#include "run/clean_loc.h"
 #include "run/do_it.h"
-#include "run/load_file.h"
 #include "run/prepare_run.h"
 #include "tests/support/run_fixture.h"
 

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "config/load_file.h"
 #include "core/config_summary.h"
 #include "core/program_lock.h"
 #include "core/updconfig.h"
 #include "krload/krload_variant.h"
-#include "platform/terminal/keys.h"
-#include "run/load_file.h"
+#include "platform/screen/keys.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

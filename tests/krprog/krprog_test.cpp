@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "config/load_file.h"
 #include "core/config_summary.h"
 #include "core/results_record.h"
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "krprog/main_screen.h"
-#include "platform/terminal/keys.h"
-#include "run/load_file.h"
+#include "platform/screen/keys.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/tester_fixture.h"
 

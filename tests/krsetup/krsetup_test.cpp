@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/clock/calendar.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "platform/terminal/scripted_terminal.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace kr {
 namespace {

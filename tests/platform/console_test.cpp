@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "platform/terminal/scripted_terminal.h"
 
 namespace kr {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 
 namespace kr {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "krprog/main_screen.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "krprog/main_screen.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "tests/support/file_times.h"
 #include "tests/support/tester_fixture.h"
 

@@ -11,7 +11,7 @@
 
 #include "core/config_summary.h"
 #include "platform/clock/calendar.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "results/browser.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/tester_fixture.h"

@@ -4,7 +4,7 @@
 
 #include "core/config_summary.h"
 #include "krprog/main_screen.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "platform/text/utf8.h"
 #include "tests/support/tester_fixture.h"
 

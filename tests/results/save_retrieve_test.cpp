@@ -6,9 +6,9 @@
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "krprog/main_screen.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "results/file_menu.h"
-#include "results/save_check.h"
+#include "results/save_as.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

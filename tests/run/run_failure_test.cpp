@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "core/updconfig.h"
-#include "platform/system/exit_request.h"
-#include "results/save_check.h"
+#include "platform/files/exit_request.h"
+#include "results/save_as.h"
 #include "run/do_it.h"
 #include "run/graph_run.h"
 #include "tests/support/run_fixture.h"

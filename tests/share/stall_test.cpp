@@ -18,7 +18,7 @@
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
-#include "platform/system/exit_request.h"
+#include "platform/files/exit_request.h"
 #include "platform/system/system.h"
 #include "platform/terminal/scripted_terminal.h"
 #include "run/do_it.h"

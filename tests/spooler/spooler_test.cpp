@@ -20,10 +20,10 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/graphics/kit_print.h"
 #include "platform/graphics/pixel_render.h"
 #include "platform/graphics/postscript.h"
 #include "platform/graphics/print_raster.h"
+#include "platform/print/kit_print.h"
 #include "tests/support/graph_screen.h"
 #include "tests/support/temp_dir.h"
 

@@ -8,8 +8,8 @@
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/form/form.h"
+#include "platform/screen/keys.h"
 #include "platform/system/exit_list.h"
-#include "platform/terminal/keys.h"
 #include "platform/terminal/scripted_terminal.h"
 
 namespace kr::form {

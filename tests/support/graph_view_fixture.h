@@ -9,7 +9,7 @@
 #include "core/config_summary.h"
 #include "krprog/main_screen.h"
 #include "platform/graphics/cells_render.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "results/graph_view.h"
 #include "tests/support/tester_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "core/config_summary.h"
 #include "core/results_record.h"
 #include "krprog/main_screen.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "run/timed_copy.h"
 #include "tests/support/tester_fixture.h"
 

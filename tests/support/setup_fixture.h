@@ -9,7 +9,7 @@
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "krprog/main_screen.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "platform/text/number_format.h"
 #include "platform/text/utf8.h"
 #include "tests/support/tester_fixture.h"

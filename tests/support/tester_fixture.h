@@ -19,6 +19,7 @@
 #include "core/variant.h"
 #include "platform/clock/calendar.h"
 #include "platform/terminal/scripted_terminal.h"
+#include "results/save_as.h"
 #include "tests/support/temp_dir.h"
 
 namespace kr::test {
@@ -40,6 +41,7 @@ class TesterTest : public ::testing::Test {
     dos = std::make_unique<Dos>(DriveMap{{'C', root}, {'N', root + "/to"}});
     tester = std::make_unique<app::Tester>(app::Platform{con, *dos, mem, rng}, root + "/work",
                                            variant ? *variant : app::tester_variant());
+    tester->save_as = app::SAVE_SELECT;  // as the tester's top sets it
   }
   void TearDown() override {
     tester.reset();

@@ -1,4 +1,4 @@
-#include "run/load_file.h"
+#include "config/load_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

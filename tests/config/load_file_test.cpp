@@ -1,4 +1,4 @@
-#include "run/load_file.h"
+#include "config/load_file.h"
 
 #include <filesystem>
 #include <functional>
@@ -9,7 +9,7 @@
 #include "core/config_summary.h"
 #include "core/updconfig.h"
 #include "krprog/main_screen.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keys.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/tester_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/kit_print.h"
+#include "platform/print/kit_print.h"
 
 #include "platform/graphics/kit_trace.h"
 #include "platform/graphics/pixel_render.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "platform/files/file_status.h"
 #include "platform/graphics/kit.h"
 #include "platform/print/ports.h"
-#include "platform/records/file_status.h"
 
 namespace kr::gk {
 

@@ -1,15 +1,12 @@
-#include "results/save_check.h"
+#include "config/save_check.h"
 
 #include <cctype>
 #include <string>
 
-#include "core/config_summary.h"
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "core/variant.h"
 #include "platform/form/form.h"
-#include "run/load_file.h"
-#include "run/run_log.h"
 
 namespace kr::app {
 
@@ -48,21 +45,10 @@ int SAVE_CHECK(Tester& t) {
   return -1;
 }
 
-void CLEAN_LOC(Tester& t) {
-  delete_load_file(t.SNC.FS_NAME.view());
-  // Leaving with unsaved results takes a Y or an N; nothing else gets past the question.
-  while (results_unsaved(t)) {
-    int answer = SAVE_CHECK(t);
-    if (answer == -1) {
-      t.p.con.beep();
-      continue;
-    }
-    if (answer == 0) break;
-    SAVE_SELECT(t);
-  }
-  empty_log(t);
-  // The next start makes a program that keeps no setup begin afresh anyway.
-  if (t.variant.keeps_setup) CURRENT_CONF(t, 1);
+bool save_results(Tester& t) {
+  if (!t.save_as) return false;
+  t.save_as(t);
+  return true;
 }
 
 }  // namespace kr::app

@@ -1,4 +1,4 @@
-#include "platform/records/file_status.h"
+#include "platform/files/file_status.h"
 
 #include <array>
 #include <utility>

@@ -1,13 +1,13 @@
-#include "results/save_check.h"
+#include "config/save_check.h"
 
 #include <string>
 
+#include "config/load_file.h"
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "krprog/main_screen.h"
-#include "platform/terminal/keys.h"
-#include "run/load_file.h"
+#include "platform/screen/keys.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {
@@ -75,45 +75,6 @@ TEST_F(SaveCheck, ResultsAreUnsavedWhileNewOrNote) {
     t().SNC.RESULTS_NAME = status;
     EXPECT_EQ(results_unsaved(t()), unsaved) << status;
   }
-}
-
-class CleanLoc : public SaveCheck {
- protected:
-  void SetUp() override {
-    SaveCheck::SetUp();
-    CREATEFILE(t(), 1024, "}@1kb.llf");
-    ASSERT_TRUE(t().results.create());
-    t().results.clear_buffer();
-    ASSERT_TRUE(t().results.add());
-    ASSERT_TRUE(t().results.add());
-    t().results.close();
-  }
-};
-
-TEST_F(CleanLoc, AsksUntilYesOrNoThenEmptiesAndResets) {
-  UPDCONFIG(t(), "save_select", "saved", "RUN1.KRD");
-  UPDCONFIG(t(), "do_it", "new");
-  for (int k : {int{'x'}, key::Esc, int{'n'}}) term.pause_ms(10).keys({k});
-  CLEAN_LOC(t());
-  EXPECT_TRUE(term.script_done());
-  EXPECT_EQ(beeps(), 2);
-  EXPECT_FALSE(exists("work/}@1kb.llf"));
-  EXPECT_EQ(t().results.records(), 0);
-  read_config(t());
-  EXPECT_EQ(t().SNC.FS_NAME, "none");
-  EXPECT_EQ(t().SNC.SAVED_AS, "New");
-  EXPECT_EQ(t().SNC.RESULTS_NAME, "none");
-}
-
-TEST_F(CleanLoc, SavedResultsAreNotAskedAboutAndOnlyTheLoadFileGoes) {
-  write("work/none", "mine");
-  UPDCONFIG(t(), "save_select", "saved", "RUN1.KRD");
-  CLEAN_LOC(t());  // no key script: a question would end the test
-  EXPECT_FALSE(exists("work/}@1kb.llf"));
-  EXPECT_EQ(t().results.records(), 0);
-
-  CLEAN_LOC(t());  // FS_NAME "none" now: the user's file of that name stays
-  EXPECT_EQ(read("work/none"), "mine");
 }
 
 }  // namespace
