@@ -34,7 +34,7 @@ struct DirSearch {
 
 // Free bytes of the drive whose upper-case letter has the character code drive_code
 // (67 for C:); 0 for a drive that does not exist. 64 bits, where the 32-bit product
-// of old wrapped beyond 2 GiB.
+// of a 32-bit product would wrap beyond 2 GiB.
 uint64_t DISKSPACE(Dos& dos, int drive_code);
 
 // Starts a search for pattern ("C:\x\*.*", "*.*"; up to 128 characters, trailing

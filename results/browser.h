@@ -14,6 +14,7 @@ struct Averages {
 // of the average duration.
 Averages run_averages(RecordFile& results, int32_t load_size);
 
+// Display, Browse: the table of the stored samples, a page at a time, with their averages.
 void LDVIEW(Tester& t);
 
 }  // namespace kr::app

@@ -37,7 +37,8 @@ void SCROLLIT(ScrollState& s, int key);
 // Sorts by name, extension, size, date or time (1 to 5); directories stay in front.
 void sort_entries(std::vector<ListEntry>& list, int by);
 
-// Sets name to the chosen file's full DOS name; Esc leaves it unchanged.
+// The directory picker that Retrieve and Save As open on F5: sets name to the chosen
+// file's full DOS name; Esc leaves it unchanged.
 void GETDIRECT(Tester& t, std::string& name);
 
 }  // namespace kr::app

@@ -19,9 +19,14 @@ struct GraphView {
   std::string krs_error;  // why the printer settings cannot be used; empty when they can
 };
 
+// Display, Graph: the view with its keys until Esc.
 void G_VIEW(Tester& t);
+// PgUp and PgDn (Up and Down) in the view: the vertical scale, its labels and axes.
 void GVSCALE(Tester& t, int& scale);
+// Right, Left, Home and End in the view: loads and plots a page of 230 samples.
 void HORIZ_SCALE(Tester& t, GraphView& v);
+// One part of the legend band below the plot: clears (1, 3, 6, 7) or draws the statistics
+// legend (2, Alt-S), the key legend (4), the comment (5, Alt-C), the file name and date (8).
 void CHANGE_TEXT(Tester& t, int n);
 
 // Alt-P: prints the screen; false when the view must close (printer "NONE").

@@ -6,6 +6,7 @@
 
 namespace kr::app {
 
+// File, Save As (and Y to the save question): the window of the set's name.
 void SAVE_SELECT(Tester& t);
 
 }  // namespace kr::app

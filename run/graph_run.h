@@ -28,6 +28,7 @@ int G_EXIT_DO_IT(Tester& t);
 
 // Abandons the graph run: back in text mode, records kept and counted, the tester restarted.
 [[noreturn]] void G_SHORT_STOP(Tester& t);
+// The graph run's CLEAN_NET: the copies at the From and To locations removed at its end.
 void G_CLEAN_NET(Tester& t);
 
 // --- The scale ---------------------------------------------------------------------------
