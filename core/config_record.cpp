@@ -11,54 +11,14 @@ RecordFormat snc_format(uint32_t record_length, uint32_t memo_length) {
 }
 
 void encode(const SncRecord& r, RecordFile& f) {
-  std::vector<uint8_t>& b = f.buffer;
-  b.assign(snc_record_length, 0);
-  le::put_text(b, 0, 12, r.FS_NAME.view());
-  le::put_i32(b, 12, r.FS_SIZE);
-  le::put_text(b, 16, 30, r.A_DRVPATH.view());
-  le::put_text(b, 46, 30, r.B_DRVPATH.view());
-  le::put_i32(b, 76, r.RUN_DATE);
-  le::put_i32(b, 80, r.ITERATIONS);
-  le::put_i16(b, 84, r.INTERVALS);
-  le::put_u8(b, 86, r.DIRECT_MODE);
-  le::put_u8(b, 87, r.RANDOMIZE);
-  le::put_u8(b, 88, r.FILL_CACHE);
-  le::put_u8(b, 89, r.READ_WRITE);
-  le::put_i16(b, 90, r.LOWKBS);
-  le::put_i16(b, 92, r.THRE_MAX);
-  le::put_text(b, 94, 12, r.RESULTS_NAME.view());
-  le::put_i32(b, 106, r.ACT_ITERS);
-  le::put_i16(b, 110, r.CACHE_HITS);
-  le::put_text(b, 112, 32, r.BIT_BUCKET.view());
-  le::put_text(b, 144, 42, r.SAVED_AS.view());
   // A file that keeps only the first fields gets only those.
-  b.resize(f.format().record_length, 0);
+  records::encode_fields<SncRecord>(snc_layout, r, f.buffer, f.format().record_length);
   f.memo = f.format().memo_length > 0 ? r.COMMENTS.str() : std::string();
 }
 
 SncRecord decode_snc(const RecordFile& f) {
-  std::vector<uint8_t> b = f.buffer;
   // The texts a shorter record does not keep read as blank.
-  b.resize(snc_record_length, ' ');
-  SncRecord r;
-  r.FS_NAME = le::text(b, 0, 12);
-  r.FS_SIZE = le::i32(b, 12);
-  r.A_DRVPATH = le::text(b, 16, 30);
-  r.B_DRVPATH = le::text(b, 46, 30);
-  r.RUN_DATE = le::i32(b, 76);
-  r.ITERATIONS = le::i32(b, 80);
-  r.INTERVALS = le::i16(b, 84);
-  r.DIRECT_MODE = le::u8(b, 86);
-  r.RANDOMIZE = le::u8(b, 87);
-  r.FILL_CACHE = le::u8(b, 88);
-  r.READ_WRITE = le::u8(b, 89);
-  r.LOWKBS = le::i16(b, 90);
-  r.THRE_MAX = le::i16(b, 92);
-  r.RESULTS_NAME = le::text(b, 94, 12);
-  r.ACT_ITERS = le::i32(b, 106);
-  r.CACHE_HITS = le::i16(b, 110);
-  r.BIT_BUCKET = le::text(b, 112, 32);
-  r.SAVED_AS = le::text(b, 144, 42);
+  SncRecord r = records::decode_fields<SncRecord>(snc_layout, f.buffer);
   r.COMMENTS = f.memo;
   return r;
 }

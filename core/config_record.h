@@ -3,10 +3,12 @@
 // with the 200-character comment in krconfig.mem.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/records/record_file.h"
+#include "platform/records/record_layout.h"
 #include "platform/text/fixed_string.h"
 
 namespace kr::app {
@@ -34,6 +36,27 @@ struct SncRecord {
 };
 
 constexpr uint32_t snc_record_length = 186;
+// The record's bytes; the comment is the memo of record 1, not a field.
+inline constexpr std::array<records::Field<SncRecord>, 18> snc_layout = {{
+    KR_FIELD(SncRecord, FS_NAME, 0),
+    KR_FIELD(SncRecord, FS_SIZE, 12),
+    KR_FIELD(SncRecord, A_DRVPATH, 16),
+    KR_FIELD(SncRecord, B_DRVPATH, 46),
+    KR_FIELD(SncRecord, RUN_DATE, 76),
+    KR_FIELD(SncRecord, ITERATIONS, 80),
+    KR_FIELD(SncRecord, INTERVALS, 84),
+    KR_FIELD(SncRecord, DIRECT_MODE, 86),
+    KR_FIELD(SncRecord, RANDOMIZE, 87),
+    KR_FIELD(SncRecord, FILL_CACHE, 88),
+    KR_FIELD(SncRecord, READ_WRITE, 89),
+    KR_FIELD(SncRecord, LOWKBS, 90),
+    KR_FIELD(SncRecord, THRE_MAX, 92),
+    KR_FIELD(SncRecord, RESULTS_NAME, 94),
+    KR_FIELD(SncRecord, ACT_ITERS, 106),
+    KR_FIELD(SncRecord, CACHE_HITS, 110),
+    KR_FIELD(SncRecord, BIT_BUCKET, 112),
+    KR_FIELD(SncRecord, SAVED_AS, 144),
+}};
 constexpr uint32_t comment_length = 200;
 RecordFormat snc_format();
 // A configuration file that keeps the record's first record_length bytes (the fields that

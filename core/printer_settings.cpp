@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 namespace kr::app {
 namespace {
@@ -25,21 +24,11 @@ RecordFormat krs_format() {
 }
 
 void encode(const KrsRecord& r, RecordFile& f) {
-  std::vector<uint8_t>& b = f.buffer;
-  b.assign(krs_record_length, ' ');
-  le::put_text(b, 0, 15, r.PRINTER.view());
-  le::put_text(b, 15, 5, r.PORT.view());
-  le::put_text(b, 20, 30, r.IFDISK.view());
+  records::encode_fields<KrsRecord>(krs_layout, r, f.buffer, krs_record_length);
 }
 
 KrsRecord decode_krs(const RecordFile& f) {
-  std::vector<uint8_t> b = f.buffer;
-  b.resize(krs_record_length, ' ');
-  KrsRecord r;
-  r.PRINTER = le::text(b, 0, 15);
-  r.PORT = le::text(b, 15, 5);
-  r.IFDISK = le::text(b, 20, 30);
-  return r;
+  return records::decode_fields<KrsRecord>(krs_layout, f.buffer);
 }
 
 KrsRecord unconfigured_printer() {

@@ -2,10 +2,12 @@
 // by the tester's graph view when it prints. Both programs go through this one definition.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "platform/records/record_file.h"
+#include "platform/records/record_layout.h"
 #include "platform/text/fixed_string.h"
 
 namespace kr::app {
@@ -17,6 +19,11 @@ struct KrsRecord {
 };
 
 constexpr uint32_t krs_record_length = 50;
+inline constexpr std::array<records::Field<KrsRecord>, 3> krs_layout = {{
+    KR_FIELD(KrsRecord, PRINTER, 0),
+    KR_FIELD(KrsRecord, PORT, 15),
+    KR_FIELD(KrsRecord, IFDISK, 20),
+}};
 inline constexpr const char* krs_file_name = "KRSETUP.DAT";
 RecordFormat krs_format();
 

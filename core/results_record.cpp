@@ -1,7 +1,5 @@
 #include "core/results_record.h"
 
-#include <vector>
-
 namespace kr::app {
 
 RecordFormat sno_format() {
@@ -9,35 +7,11 @@ RecordFormat sno_format() {
 }
 
 void encode(const SnoRecord& r, RecordFile& f) {
-  std::vector<uint8_t>& b = f.buffer;
-  b.assign(sno_record_length, 0);
-  le::put_i32(b, 0, r.R_START);
-  le::put_i32(b, 4, r.W_START);
-  le::put_i32(b, 8, r.R_FINISH);
-  le::put_i32(b, 12, r.W_FINISH);
-  le::put_f64(b, 16, r.R_HOWLONG);
-  le::put_f64(b, 24, r.W_HOWLONG);
-  le::put_f64(b, 32, r.R_KBSEC);
-  le::put_f64(b, 40, r.W_KBSEC);
-  le::put_i16(b, 48, r.RECNO);
-  le::put_text(b, 50, 20, "");  // NETSPEC_1 and 2 stay blank, the eight LONGs 0
-  le::put_text(b, 70, 20, "");
+  records::encode_fields<SnoRecord>(sno_layout, r, f.buffer, sno_record_length);
 }
 
 SnoRecord decode_sno(const RecordFile& f) {
-  std::vector<uint8_t> b = f.buffer;
-  b.resize(sno_record_length, 0);
-  SnoRecord r;
-  r.R_START = le::i32(b, 0);
-  r.W_START = le::i32(b, 4);
-  r.R_FINISH = le::i32(b, 8);
-  r.W_FINISH = le::i32(b, 12);
-  r.R_HOWLONG = le::f64(b, 16);
-  r.W_HOWLONG = le::f64(b, 24);
-  r.R_KBSEC = le::f64(b, 32);
-  r.W_KBSEC = le::f64(b, 40);
-  r.RECNO = le::i16(b, 48);
-  return r;
+  return records::decode_fields<SnoRecord>(sno_layout, f.buffer);
 }
 
 }  // namespace kr::app

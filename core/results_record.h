@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include <array>
+
 #include "platform/records/record_file.h"
+#include "platform/records/record_layout.h"
 
 namespace kr::app {
 
@@ -21,6 +24,21 @@ struct SnoRecord {
 };
 
 constexpr uint32_t sno_record_length = 122;
+using records::FieldType;
+inline constexpr std::array<records::Field<SnoRecord>, 12> sno_layout = {{
+    KR_FIELD(SnoRecord, R_START, 0),
+    KR_FIELD(SnoRecord, W_START, 4),
+    KR_FIELD(SnoRecord, R_FINISH, 8),
+    KR_FIELD(SnoRecord, W_FINISH, 12),
+    KR_FIELD(SnoRecord, R_HOWLONG, 16),
+    KR_FIELD(SnoRecord, W_HOWLONG, 24),
+    KR_FIELD(SnoRecord, R_KBSEC, 32),
+    KR_FIELD(SnoRecord, W_KBSEC, 40),
+    KR_FIELD(SnoRecord, RECNO, 48),  // the key
+    records::reserved<SnoRecord>("NETSPEC_1", 50, FieldType::STRING, 20),
+    records::reserved<SnoRecord>("NETSPEC_2", 70, FieldType::STRING, 20),
+    records::reserved<SnoRecord>("NETSPEC_3 ... NETSPEC_10", 90, FieldType::LONG, 4, 8),
+}};
 constexpr int16_t max_recno = 32767;
 RecordFormat sno_format();
 

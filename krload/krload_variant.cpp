@@ -39,7 +39,8 @@ constexpr std::array<RuleLine, 1> krload_rule_lines = {{
 }};
 
 // The configuration record's first 16 fields, up to CACHE_HITS.
-constexpr uint32_t krload_record_length = 112;
+constexpr uint32_t krload_record_length = snc_layout[15].end();
+static_assert(snc_layout[15].name == "CACHE_HITS");
 
 constexpr Variant krload{
     .config_file = "krload.dat",
