@@ -20,6 +20,7 @@ void KRLOAD(Tester& t) {
   // A krload killed here left what its krload.dat names; it goes before the file is made
   // afresh. A restart finds nothing left: the abandon removed it.
   if (first_start) clear_last_run(t);
+  // From here every way out takes the load file with it.
   ExitGuard load_file = guard_load_file(t);
   draw_main_screen(s, krload_main_screen);
   s.cursor.visible = false;
