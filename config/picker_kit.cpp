@@ -51,7 +51,6 @@ form::EntrySpec number_entry(int row, int col, int width) {
   s.width = width;
   s.kind = form::EntryKind::number;
   s.attr = attr::pulldown;
-  s.replace_on_type = true;
   return s;
 }
 

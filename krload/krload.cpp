@@ -4,18 +4,24 @@
 #include "core/config_summary.h"
 #include "core/program_lock.h"
 #include "core/status.h"
+#include "krload/krload_cleanup.h"
 #include "krload/main_screen.h"
 #include "platform/form/form.h"
 #include "run/clean_loc.h"
 #include "run/do_it.h"
-#include "run/prepare_run.h"
 
 namespace kr::app::krload {
 
 void KRLOAD(Tester& t) {
   Screen& s = t.p.screen();
   s.clear(attr::plain);
+  const bool first_start = !t.locked;
   hold_lock(t);
+  // A krload killed here left what its krload.dat names; it goes before the file is made
+  // afresh. A restart finds nothing left: the abandon removed it.
+  if (first_start) clear_last_run(t);
+  // From here every way out takes the load file with it.
+  ExitGuard load_file = guard_load_file(t);
   draw_main_screen(s, krload_main_screen);
   s.cursor.visible = false;
   CURRENT_CONF(t, 0);
@@ -43,7 +49,7 @@ void KRLOAD(Tester& t) {
 }
 
 void DO_WHAT(Tester& t) {
-  if (prepare_run(t)) DO_IT(t);
+  if (prepare_krload_run(t)) DO_IT(t);
   STATUS(t, "main");
 }
 

@@ -17,7 +17,6 @@ int EXIT_DO_IT(Tester& t) {
                                .width = 1,
                                .attr = attr::question_box,
                                .upper = true,
-                               .replace_on_type = true,
                                .complete_when_full = true});
   answer.accept();
   return answer.value() == "Y" ? 1 : 0;

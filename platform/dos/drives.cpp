@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/dos/dos.h"
@@ -28,21 +30,34 @@ std::string without_trailing_slashes(std::string_view path) {
   return std::string(path);
 }
 
+// Why a root cannot be a drive's, "" when it can.
+std::string unusable_root(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return "there is no such directory";
+    return std::string("the directory cannot be reached: ") + std::strerror(errno);
+  }
+  if (!S_ISDIR(st.st_mode)) return "it is not a directory";
+  return {};
+}
+
 // Adds one "N=/abs/path" entry, or says what is wrong with it. A mistyped entry stops the
 // program rather than being skipped: a run must never go to a place the user did not mean.
-std::string add_entry(DriveMap& drives, std::string_view entry) {
+// The letters the list has mapped so far are in given; one of them again is such a slip.
+std::string add_entry(DriveMap& drives, std::string& given, std::string_view entry) {
   entry = trimmed(entry);
   const size_t eq = entry.find('=');
   if (eq == std::string_view::npos) return "it has no '=' between the letter and the directory";
   if (eq != 1 || !std::isalpha(static_cast<unsigned char>(entry[0])))
     return "a drive is one letter from A to Z before the '='";
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
+  if (given.find(letter) != std::string::npos)
+    return std::string("drive ") + letter + ": is mapped by an earlier entry already";
   const std::string_view path = entry.substr(2);
   if (path.empty() || path.front() != '/') return "the directory must be an absolute path";
-  struct stat st {};
-  if (::stat(std::string(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return "there is no such directory";
-  drives[static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])))] =
-      without_trailing_slashes(path);
+  if (std::string why = unusable_root(std::string(path)); !why.empty()) return why;
+  drives[letter] = without_trailing_slashes(path);
+  given += letter;
   return {};
 }
 
@@ -52,6 +67,7 @@ DriveSetting drives_from_env(const char* korvalen_drives) {
   DriveSetting out{{{'C', "/"}}, {}};
   if (korvalen_drives == nullptr) return out;
   std::string_view rest = korvalen_drives;
+  std::string given;
   while (!rest.empty()) {
     const size_t semi = rest.find(';');
     const std::string_view entry = rest.substr(0, semi);
@@ -59,7 +75,7 @@ DriveSetting drives_from_env(const char* korvalen_drives) {
     const bool last = semi == std::string_view::npos || semi + 1 == rest.size();
     std::string why = trimmed(entry).empty() && last ? std::string()
                       : trimmed(entry).empty()       ? std::string("the entry is empty")
-                                                     : add_entry(out.drives, entry);
+                                                     : add_entry(out.drives, given, entry);
     if (!why.empty()) {
       out.error = "KORVALEN_DRIVES entry \"" + std::string(entry) + "\": " + why;
       return out;

@@ -46,7 +46,9 @@ bool fits_kind(EntryKind k, char c) {
 
 enum class Typed { refused, placed, filled };
 
-// The editing rules of one field, over the entry's text, cursor and insert mode.
+// The editing rules of one field, over the entry's text, cursor and insert mode. The
+// cursor may stand behind the last place (at cap()), where a full field's last character
+// is still in front of it; it is shown on that last place.
 struct Edit {
   std::string_view pic;
   std::string& text;
@@ -55,48 +57,53 @@ struct Edit {
 
   int cap() const { return static_cast<int>(text.size()); }
   bool slot(int i) const { return pic.empty() || pic[static_cast<size_t>(i)] == ' '; }
-  int next_slot(int i) const {
+  bool filled(int i) const { return text[static_cast<size_t>(i)] != ' '; }
+  int last_slot() const {
+    int last = cap() - 1;
+    while (last > 0 && !slot(last)) --last;
+    return last;
+  }
+  // The next place to type at after i: the next slot, or behind the last one.
+  int after(int i) const {
     for (int j = i + 1; j < cap(); ++j)
       if (slot(j)) return j;
-    return i;
+    return cap();
   }
-  int prev_slot(int i) const {
+  int before(int i) const {
     for (int j = i - 1; j >= 0; --j)
       if (slot(j)) return j;
     return i;
   }
+  // Behind the last character held (inner blanks count as characters).
   int end() const {
-    if (!pic.empty()) {
-      int last = cap() - 1;
-      while (!slot(last)) --last;
-      return last;
-    }
-    return std::min(static_cast<int>(clip(text).size()), cap() - 1);
+    for (int i = cap() - 1; i >= 0; --i)
+      if (slot(i) && filled(i)) return after(i);
+    return 0;
   }
+  int shown() const { return std::min(cursor, last_slot()); }
   void clear() {
     text = pic.empty() ? std::string(static_cast<size_t>(cap()), ' ') : std::string(pic);
     cursor = 0;
   }
 
   Typed type(char c) {
+    if (cursor >= cap()) return Typed::refused;
     const size_t at = static_cast<size_t>(cursor);
     if (!pic.empty() || !insert) {
       text[at] = c;
-      if (next_slot(cursor) == cursor) return Typed::filled;
-      cursor = next_slot(cursor);
-      return Typed::placed;
+      cursor = after(cursor);
+      return cursor == cap() ? Typed::filled : Typed::placed;
     }
     if (text.back() != ' ') return Typed::refused;
     text.insert(at, 1, c);
     text.pop_back();
-    const bool full = cursor == cap() - 1 || text.back() != ' ';
-    if (cursor < cap() - 1) ++cursor;
-    return full ? Typed::filled : Typed::placed;
+    ++cursor;
+    return cursor == cap() || text.back() != ' ' ? Typed::filled : Typed::placed;
   }
 
   void backspace() {
     if (!pic.empty()) {
-      int p = prev_slot(cursor);
+      const int p = before(cursor);
       if (p != cursor) text[static_cast<size_t>(p)] = ' ';
       cursor = p;
     } else if (cursor > 0) {
@@ -106,6 +113,7 @@ struct Edit {
   }
 
   void del() {
+    if (cursor >= cap()) return;
     const size_t at = static_cast<size_t>(cursor);
     if (!pic.empty()) {
       text[at] = ' ';
@@ -115,14 +123,15 @@ struct Edit {
     text.push_back(' ');
   }
 
-  // Moves for Left, Right, Home and End; false for any other key.
+  // Moves for Left, Right, Home and End; false for any other key. Right goes behind the
+  // last place only when a character stands there.
   bool move(int k) {
     switch (k) {
       case key::Left:
-        cursor = prev_slot(cursor);
+        cursor = before(cursor);
         return true;
       case key::Right:
-        cursor = next_slot(cursor);
+        if (cursor < cap() && (after(cursor) < cap() || filled(cursor))) cursor = after(cursor);
         return true;
       case key::Home:
         cursor = 0;
@@ -171,9 +180,10 @@ void Entry::draw() {
 
 EntryResult Entry::accept(const Accept& a) {
   Edit e{picture_of(layout_.kind), text_, cursor_, insert_};
-  bool fresh = layout_.replace_on_type;
-  // A text already there (a preset path) is usually added to, so editing starts behind it.
-  cursor_ = layout_.kind == EntryKind::text && !fresh ? e.end() : 0;
+  // Every field starts alike: the cursor behind its value, which the first character typed
+  // replaces; an editing key first edits the value from there.
+  bool fresh = true;
+  cursor_ = e.end();
   scroll_ = 0;
   auto finish = [&](bool completed, int typed) {
     cursor_ = 0;
@@ -184,10 +194,11 @@ EntryResult Entry::accept(const Accept& a) {
   };
   while (true) {
     // Keep the cursor inside the part shown.
-    if (cursor_ < scroll_) scroll_ = cursor_;
-    if (cursor_ >= scroll_ + layout_.width) scroll_ = cursor_ - layout_.width + 1;
+    const int at = e.shown();
+    if (at < scroll_) scroll_ = at;
+    if (at >= scroll_ + layout_.width) scroll_ = at - layout_.width + 1;
     draw();
-    con_.screen().cursor = Screen::Cursor{layout_.row, layout_.col + cursor_ - scroll_, true};
+    con_.screen().cursor = Screen::Cursor{layout_.row, layout_.col + at - scroll_, true};
 
     const int typed = con_.get_key();
     const int k = detail::acting_key(a, typed);

@@ -127,7 +127,6 @@ struct EntrySpec {
   EntryKind kind = EntryKind::text;
   Attr attr = attr::pulldown;
   bool upper = false;               // letters typed are upper-cased
-  bool replace_on_type = false;     // the first character typed replaces the whole value
   bool complete_when_full = false;  // one-character answers end as soon as typed
 };
 
@@ -136,7 +135,9 @@ struct EntryResult {
   int key = 0;             // the key that ended entry
 };
 
-// An entry field: Left, Right, Home, End, Backspace, Del, Ins (insert or overwrite).
+// An entry field: Left, Right, Home, End, Backspace, Del, Ins (insert or overwrite). Every
+// field starts with the cursor behind its value: the first character typed replaces the
+// value, an editing key first (Backspace, Del, Ins, the arrows, Home, End) edits it.
 class Entry {
  public:
   Entry(Console& con, const EntrySpec& layout, std::string_view value = {});
@@ -145,8 +146,8 @@ class Entry {
   std::string value() const;
   void draw();
   // Edits until Enter or Tab (completed), Esc, Up, BackTab, Down or an alerted key. Down
-  // ends without completed; a Form takes it as moving on. The cursor starts at the first
-  // character and never leaves the characters held.
+  // ends without completed; a Form takes it as moving on. The cursor is shown on the
+  // characters held, behind the last one on its place.
   EntryResult accept(const Accept& a = {});
   const EntrySpec& layout() const { return layout_; }
 

@@ -22,12 +22,14 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/files/exit_request.h"
 #include "platform/graphics/cells_render.h"
 #include "platform/graphics/pixel_render.h"
 #include "platform/screen/keys.h"
 #include "platform/terminal/ansi_colour.h"
+#include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_answers.h"
 #include "platform/text/cp437.h"
 
@@ -411,9 +413,9 @@ void NcursesTerminal::draw_cell(int row, int col, const Cell& cell) {
 
 void NcursesTerminal::show_size_notice() {
   werase(stdscr);
-  std::string text = "Please make the terminal at least 80 x 25 (it is " + std::to_string(cols_) +
-                     " x " + std::to_string(rows_) + ").";
-  mvwaddnstr(stdscr, 0, 0, text.c_str(), cols_);
+  const std::vector<std::string> lines = size_notice_lines(cols_, rows_);
+  for (size_t i = 0; i < lines.size(); ++i)
+    mvwaddnstr(stdscr, static_cast<int>(i), 0, lines[i].c_str(), cols_);
   curs_set(0);
   cursor_visible_ = 0;
   shown_valid_ = false;

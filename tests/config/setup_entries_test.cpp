@@ -161,6 +161,65 @@ TEST_F(SetupTest, ToWindowRefusesAMissingDirectory) {
   EXPECT_EQ(stored().B_DRVPATH, "C:\\to\\");
 }
 
+// Every entry window starts alike, numbers and locations: the first character typed replaces
+// what the field holds, and an editing key first edits it from behind its end.
+TEST_F(SetupTest, EntriesReplaceTheirValueOrEditItFromItsEnd) {
+  enum class Picker { samples, from, to };
+  struct Case {
+    const char* what;
+    Picker picker;
+    std::vector<int> keys;
+    std::string shown;  // the field just before Enter
+    std::string stored;
+  } cases[] = {
+      {"samples typed", Picker::samples, {'3', '0', '0'}, "300", "300"},
+      {"samples after Backspace", Picker::samples, {key::Backspace, '5'}, "15", "15"},
+      {"samples after Left", Picker::samples, {key::Left, '5'}, "152", "152"},
+      {"samples after End", Picker::samples, {key::End, '0'}, "120", "120"},
+      {"to typed over NUL", Picker::to, {'N', ':', '\\'}, "N:\\", "N:\\"},
+      {"from typed", Picker::from, {'N', ':'}, "N:", "N:\\"},
+      {"from after Backspace",
+       Picker::from,
+       {key::Backspace, key::Backspace, key::Backspace, key::Backspace, key::Backspace, 't', 'o'},
+       "C:\\to",
+       "C:\\to\\"},
+      {"from after End", Picker::from, {key::End, 'x'}, "C:\\from\\x", ""},
+  };
+  for (const Case& c : cases) {
+    UPDCONFIG(t(), "iterations", 12);
+    UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
+    UPDCONFIG(t(), "selrwmode", 0);  // Read Only and back: the To location is "NUL"
+    UPDCONFIG(t(), "selrwmode", 1);
+    t().g.cur_read_write = 1;
+    const bool refused = c.stored.empty();
+    std::string shown;
+    for (int k : c.keys) term.keys({k});
+    const int row = c.picker == Picker::samples ? 15 : 18;
+    const int col = c.picker == Picker::samples ? 45 : 25;
+    const int width = c.picker == Picker::samples ? 12 : 30;
+    term.then([&] { shown = text(row, col, width); }).keys({key::Enter});
+    if (refused) term.keys({key::Esc});
+    const int beeps_before = beeps();
+    switch (c.picker) {
+      case Picker::samples:
+        ITERATIONS(t());
+        EXPECT_EQ(stored().ITERATIONS, std::stoi(c.stored)) << c.what;
+        break;
+      case Picker::from:
+        SELECT_DRV_A(t());
+        EXPECT_EQ(stored().A_DRVPATH, refused ? "C:\\from\\" : c.stored) << c.what;
+        break;
+      case Picker::to:
+        SELECT_DRV_B(t());
+        EXPECT_EQ(stored().B_DRVPATH, c.stored) << c.what;
+        break;
+    }
+    EXPECT_TRUE(term.script_done()) << c.what;
+    EXPECT_EQ(shown, pad(c.shown, static_cast<size_t>(width))) << c.what;
+    EXPECT_EQ(beeps() - beeps_before, refused ? 1 : 0) << c.what;
+  }
+}
+
 // Schedule times are clock values (hundredths since midnight plus one); dates day numbers.
 TEST_F(SetupTest, ScheduleWithATimeIsOn) {
   std::string labels;
@@ -190,7 +249,7 @@ TEST_F(SetupTest, ImpossibleTimesAndDatesAreRefused) {
   term.type("2500").keys({key::Enter}).type("2359").keys({key::Enter});
   term.keys({key::Enter});
   term.type("023027").keys({key::Enter}).type("022827").keys({key::Enter});
-  term.type("13").keys({key::Enter}).type("1231").keys({key::Enter});  // month 13, then 12/31
+  term.type("13").keys({key::Enter}).type("123126").keys({key::Enter});  // month 13, then 12/31
   SETWAITS(t());
   EXPECT_EQ(beeps(), 3);
   EXPECT_EQ(t().g.start_time, clock_value_of(23, 59));

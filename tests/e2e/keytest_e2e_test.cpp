@@ -221,6 +221,21 @@ TEST(KeytestStart, WaitsForTheTerminalToReach80x25) {
   EXPECT_EQ(pty.unicode(top, left), U'╔');
 }
 
+// On a narrow terminal the notice breaks between words and keeps the sizes whole.
+TEST(KeytestStart, TheNoticeFitsANarrowTerminal) {
+  Pty pty(10, 40);
+  pty.start({KR_KEYTEST});
+  ASSERT_TRUE(pty.wait_for_text("(it is 40 x 10).")) << pty.dump();
+  EXPECT_EQ(pty.text(1), "Please make the terminal at least       ") << pty.dump();
+  EXPECT_EQ(pty.text(2), "80 x 25 (it is 40 x 10).                ") << pty.dump();
+  pty.resize(3, 16);
+  ASSERT_TRUE(pty.wait_for_text("(it is 16 x 3).")) << pty.dump();
+  EXPECT_EQ(pty.text(1), "At least 80 x 25") << pty.dump();
+  EXPECT_EQ(pty.text(2), "(it is 16 x 3). ") << pty.dump();
+  pty.resize(25, 80);
+  ASSERT_TRUE(pty.wait_for_text("Key test")) << pty.dump();
+}
+
 TEST(KeytestStart, AsksAnXtermToGrow) {
   Pty pty(20, 60);
   pty.obey_resize_requests(true);

@@ -1,7 +1,12 @@
 // krload in a real terminal: its main screen, a whole run between real directories, the
-// quit that loses the setup, and the lock it keeps beside a tester in the same directory.
+// quit that loses the setup, the lock it keeps beside a tester in the same directory, and
+// what it leaves behind on every way out, a kill included.
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +62,24 @@ class KrloadSession : public TesterSession {
       names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+  }
+  // Setup, Transfer Size, 2 Kb: the load file alone.
+  void choose_a_size() {
+    krload_menu(1);
+    ASSERT_TRUE(pty.wait_for_text_at(5, 23, " Transfer From  ")) << pty.dump();
+    setup_item(3);
+    ASSERT_TRUE(wait_text("2048 Kb")) << pty.dump();
+    keys({"Down", "Enter"});
+    setup_back();
+    pty.press("Esc");
+    ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  }
+  // Runs with 5 seconds between samples until the first wait: the load file, its copy at
+  // the From location and the first sample's copy at the To location are there.
+  void run_to_the_first_wait() {
+    set_up("50", 2);
+    krload_menu(2);
+    ASSERT_TRUE(wait_text("Waiting ... press [ESC] to abort.")) << pty.dump();
   }
   std::vector<std::string> load_files(const std::string& rel) const {
     std::vector<std::string> names = files_in(rel);
@@ -156,6 +179,87 @@ TEST_F(KrloadSession, ASecondKrloadInTheDirectoryIsRefusedWhileATesterStarts) {
   EXPECT_EQ(tester.wait_exit(), 0);
   krload_menu(3);
   EXPECT_EQ(pty.wait_exit(), 0);
+}
+
+// SIGTERM, SIGHUP and Ctrl-Break then Esc, at the main menu and during a run: the
+// orderly exit removes the load file and the run's copies, and gives the terminal back.
+enum class WayOut { sigterm, sighup, ctrl_break_esc };
+struct WayOutCase {
+  WayOut way;
+  bool running;
+};
+void PrintTo(const WayOutCase& c, std::ostream* os) {
+  const char* names[] = {"SIGTERM", "SIGHUP", "Ctrl-Break, then Esc"};
+  *os << names[static_cast<int>(c.way)] << (c.running ? " during a run" : " at the menu");
+}
+
+class KrloadWayOut : public KrloadSession, public testing::WithParamInterface<WayOutCase> {};
+
+TEST_P(KrloadWayOut, LeavesNoLoadFileNorCopy) {
+  const WayOutCase& c = GetParam();
+  start_krload(pty);
+  if (c.running) {
+    run_to_the_first_wait();
+  } else {
+    choose_a_size();
+  }
+  ASSERT_EQ(load_files("work").size(), 1u);
+  EXPECT_EQ(load_files("from").size(), c.running ? 1u : 0u);
+  EXPECT_EQ(load_files("to").size(), c.running ? 1u : 0u);
+  switch (c.way) {
+    case WayOut::sigterm:
+      pty.signal(SIGTERM);
+      break;
+    case WayOut::sighup:
+      pty.signal(SIGHUP);
+      break;
+    case WayOut::ctrl_break_esc:
+      pty.press("Ctrl-C");
+      ASSERT_TRUE(wait_text("Press Esc to quit program, Enter to continue")) << pty.dump();
+      pty.press("Esc");
+      break;
+  }
+  EXPECT_EQ(pty.wait_exit(), 1);
+  EXPECT_TRUE(load_files("work").empty());
+  EXPECT_TRUE(load_files("from").empty());
+  EXPECT_TRUE(load_files("to").empty());
+  EXPECT_TRUE(pty.line_mode());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, KrloadWayOut,
+    testing::Values(WayOutCase{WayOut::sigterm, false}, WayOutCase{WayOut::sighup, false},
+                    WayOutCase{WayOut::ctrl_break_esc, false}, WayOutCase{WayOut::sigterm, true},
+                    WayOutCase{WayOut::sighup, true}, WayOutCase{WayOut::ctrl_break_esc, true}));
+
+// Killed during a run, krload leaves its load file and both copies; its next start in that
+// directory removes them before it makes its setup afresh, and leaves another krload's
+// copy at the shared To location alone.
+TEST_F(KrloadSession, AKilledKrloadsFilesGoWithItsNextStart) {
+  start_krload(pty);
+  run_to_the_first_wait();
+  const std::vector<std::string> made = load_files("work");
+  ASSERT_EQ(made.size(), 1u);
+  const std::string other = made[0] == "}@111111.llf" ? "}@222222.llf" : "}@111111.llf";
+  std::ofstream(dir.path() / "to" / other, std::ios::binary) << read("work/" + made[0]);
+  pty.signal(SIGKILL);
+  EXPECT_EQ(pty.wait_exit(), 128 + SIGKILL);
+  EXPECT_EQ(load_files("work"), made);
+  EXPECT_EQ(load_files("from"), made);
+  EXPECT_EQ(load_files("to"),
+            (std::vector<std::string>{std::min(made[0], other), std::max(made[0], other)}));
+
+  Pty next;
+  start_krload(next);
+  EXPECT_TRUE(load_files("work").empty());
+  EXPECT_TRUE(load_files("from").empty());
+  EXPECT_EQ(load_files("to"), std::vector<std::string>{other});
+  EXPECT_EQ(next.text(10, 56, 9), "        0");  // the setup begins afresh all the same
+  next.press("Home");
+  next.press("Down");
+  next.press("Down");
+  next.press("Enter");
+  EXPECT_EQ(next.wait_exit(), 0);
 }
 
 }  // namespace

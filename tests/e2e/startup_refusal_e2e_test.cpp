@@ -39,6 +39,12 @@ TEST_F(StartupRefusal, AMalformedDriveEntryNamesItselfAndEndsWithStatusOne) {
       {{KR_KRPROG},
        {"KORVALEN_DRIVES=T=" + missing},
        "krprog: KORVALEN_DRIVES entry \"T=" + missing + "\": there is no such directory"},
+      {{KR_KRLOAD},
+       {"KORVALEN_DRIVES=F=/etc/passwd"},
+       "krload: KORVALEN_DRIVES entry \"F=/etc/passwd\": it is not a directory"},
+      {{KR_KRLOAD},
+       {"KORVALEN_DRIVES=F=/tmp;F=/"},
+       "krload: KORVALEN_DRIVES entry \"F=/\": drive F: is mapped by an earlier entry already"},
   };
   for (const Refusal& c : cases) expect_refused(c);
 }

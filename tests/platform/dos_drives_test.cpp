@@ -44,7 +44,14 @@ TEST(DosDrives, AMalformedEntryIsNamedWithItsReason) {
       {";;;", "", "the entry is empty"},
       {ok + ";;" + ok, "", "the entry is empty"},
       {ok + ";N=" + t.path("none"), "N=" + t.path("none"), "there is no such directory"},
-      {"F=" + t.file("f", "x"), "F=" + t.path("f"), "there is no such directory"},
+      {"F=" + t.file("f", "x"), "F=" + t.path("f"), "it is not a directory"},
+      {"F=/dev/null", "F=/dev/null", "it is not a directory"},
+      {"F=" + t.path("f") + "/x", "F=" + t.path("f") + "/x", "there is no such directory"},
+      {"F=" + t.dir("a") + ";F=" + t.dir("b"), "F=" + t.path("b"),
+       "drive F: is mapped by an earlier entry already"},
+      {"f=" + t.path("a") + ";" + ok + ";F=" + t.path("a"), "F=" + t.path("a"),
+       "drive F: is mapped by an earlier entry already"},
+      {"C=" + t.path("a") + ";c=/", "c=/", "drive C: is mapped by an earlier entry already"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(drives_from_env(c.env.c_str()).error,

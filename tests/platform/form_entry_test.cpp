@@ -44,6 +44,7 @@ TEST_F(EntryTest, EditingKeys) {
       {"backspace deletes before", text8, "abcd", {End, Backspace}, "abc", 3},
       {"backspace at the start", text8, "abcd", {Home, Backspace}, "abcd", 0},
       {"del deletes at", text8, "abcd", {Home, Right, Del}, "acd", 1},
+      {"del behind the text", text8, "abcd", {Del, 'x'}, "abcdx", 5},
       {"left and right", text8, "abcd", {Home, Right, Right, Right, Left, 'x'}, "abxcd", 3},
       {"right stops at the last place",
        text8,
@@ -51,30 +52,53 @@ TEST_F(EntryTest, EditingKeys) {
        {End, Right, Right, Right, Right, Right, Right, Right},
        "ab",
        7},
-      {"full field refuses inserts", text8, "abcdefgh", {'x'}, "abcdefgh", 7, 1},
+      {"full field refuses inserts", text8, "abcdefgh", {End, 'x'}, "abcdefgh", 7, 1},
       {"overwrite in a full field", text8, "abcdefgh", {Home, Ins, 'x', 'y'}, "xycdefgh", 2},
       {"last place keeps the cursor", text8, "", typed("abcdefgh"), "abcdefgh", 7},
+      {"backspace behind the last place",
+       text8,
+       "",
+       {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', Backspace},
+       "abcdefg",
+       7},
+      {"right goes behind a full field",
+       text8,
+       "abcdefgh",
+       {Home, End, Left, Right, Backspace},
+       "abcdefg",
+       7},
       {"inner blanks stay", text8, "", typed("a b  "), "a b", 5},
       {"upper", upper8, "", typed("aB1z"), "AB1Z", 4},
       {"number refuses letters", number4, "", typed("1a-2"), "1-2", 3, 1},
       {"number takes signs", number4, "", typed("+12"), "+12", 3},
-      {"unknown keys are ignored", text8, "ab", {F5, PgDn, CtrlS, 'c'}, "abc", 3},
-      {"a text starts behind its preset", text8, "C:\\", typed("x"), "C:\\x", 4},
+      {"unknown keys leave the value to replace", text8, "ab", {F5, PgDn, CtrlS, 'c'}, "c", 1},
+      {"a refused character leaves it too", number4, "12", typed("x7"), "7", 1, 1},
       {"time fills the digits", time5, "", typed("0930"), "09:30", 4},
-      {"time skips the colon", time5, "12:34", {Right, Right, '5'}, "12:54", 4},
+      {"time skips the colon", time5, "12:34", {Home, Right, Right, '5'}, "12:54", 4},
       {"time backspace goes over the colon",
        time5,
        "12:34",
-       {Right, Right, Backspace, '7'},
+       {Home, Right, Right, Backspace, '7'},
        "17:34",
        3},
-      {"time left goes over the colon", time5, "12:34", {Right, Right, Left, '0'}, "10:34", 3},
+      {"time left goes over the colon",
+       time5,
+       "12:34",
+       {Home, Right, Right, Left, '0'},
+       "10:34",
+       3},
       {"time refuses letters", time5, "", typed("1x"), "1 :", 1, 1},
-      {"time del blanks one digit", time5, "12:34", {Del}, " 2:34", 0},
-      {"time ins does nothing", time5, "12:34", {Ins, '9'}, "92:34", 1},
-      {"time end", time5, "12:34", {End, '0'}, "12:30", 4},
-      {"blank time has no value", time5, " 9:30", {Del, Right, Del, Right, Del, Right, Del}, "", 4},
-      {"date", date8, " 1/02/24", typed("12"), "12/02/24", 3},
+      {"time del blanks one digit", time5, "12:34", {Home, Del}, " 2:34", 0},
+      {"time ins does nothing", time5, "12:34", {Home, Ins, '9'}, "92:34", 1},
+      {"time full refuses more", time5, "12:34", {End, '0'}, "12:34", 4, 1},
+      {"time backspaces from its end", time5, " 9:30", {Backspace, Backspace, Backspace}, "", 1},
+      {"blank time has no value",
+       time5,
+       " 9:30",
+       {Home, Del, Right, Del, Right, Del, Right, Del},
+       "",
+       4},
+      {"date edited from its start", date8, " 1/02/24", {Home, '1', '2'}, "12/02/24", 3},
       {"date over both slashes", date8, "", typed("123124"), "12/31/24", 7},
   };
   for (const EditCase& ec : cases) {
@@ -157,24 +181,58 @@ TEST_F(EntryTest, LongTextScrollsSideways) {
   EXPECT_EQ(screen().at(13, 57).attr, attr::base);
 }
 
-TEST_F(EntryTest, ReplaceOnTypeClearsOnlyForTheFirstKey) {
-  const EntrySpec layout{.row = 5, .col = 10, .width = 12, .replace_on_type = true};
-  Entry e(con, layout, "1234");
-  term.type("9").keys({Enter}).keys({Right}).type("9").keys({Enter});
-  e.accept();
-  EXPECT_EQ(e.value(), "9");
-  e.set("1234");
-  e.accept();  // a movement key first: typing edits the value
-  EXPECT_EQ(e.value(), "19234");
+// Every kind of field starts alike: the cursor behind its preset value, the first character
+// typed replacing the value, an editing key first editing it from there.
+TEST_F(EntryTest, EveryFieldStartsBehindItsValueAndTheFirstCharacterReplacesIt) {
+  const EntrySpec path30{.row = 5, .col = 10, .width = 30};
+  const EntrySpec number12{.row = 5, .col = 10, .width = 12, .kind = EntryKind::number};
+  struct Kind {
+    const char* name;
+    EntrySpec layout;
+    const char* preset;
+    int starts_at;
+  } kinds[] = {
+      {"path", path30, "NUL", 3},
+      {"number", number12, "12", 2},
+      {"time", time5, "12:30", 4},  // a full field: shown on its last place
+      {"date", date8, " 1/02/24", 7},
+  };
+  struct Step {
+    const char* what;
+    std::vector<int> keys;
+    const char* want[4];  // path, number, time, date
+  } steps[] = {
+      {"typed", typed("15"), {"15", "15", "15:", "15/  /"}},
+      {"typed after Backspace", {Backspace, '5'}, {"NU5", "15", "12:35", " 1/02/25"}},
+      {"typed after Left", {Left, '5'}, {"NU5L", "152", "12:35", " 1/02/25"}},
+      {"typed after End", {End, '5'}, {"NUL5", "125", "12:30", " 1/02/24"}},
+      {"typed after Home", {Home, '5'}, {"5NUL", "512", "52:30", "51/02/24"}},
+  };
+  for (const Kind& kind : kinds) {
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      const Step& step = steps[i];
+      ScriptedTerminal t(&clock);
+      Console c(t, clock, exits);
+      int shown_at = -1;
+      t.then([&] { shown_at = t.shown().cursor.col - kind.layout.col; });
+      for (int k : step.keys) t.keys({k});
+      t.keys({Enter});
+      Entry e(c, kind.layout, kind.preset);
+      e.accept();
+      const size_t k = static_cast<size_t>(&kind - kinds);
+      EXPECT_EQ(e.value(), step.want[k]) << kind.name << ", " << step.what;
+      EXPECT_EQ(shown_at, kind.starts_at) << kind.name;
+      // A full time or date takes no more characters behind its end.
+      const bool full = kind.layout.kind == EntryKind::time || kind.layout.kind == EntryKind::date;
+      EXPECT_EQ(t.bells(), full && step.keys.front() == End ? 1 : 0)
+          << kind.name << ", " << step.what;
+    }
+  }
 }
 
 TEST_F(EntryTest, OneCharacterAnswerEndsAsSoonAsTyped) {
-  const EntrySpec layout{.row = 14,
-                         .col = 59,
-                         .width = 1,
-                         .upper = true,
-                         .replace_on_type = true,
-                         .complete_when_full = true};
+  const EntrySpec layout{
+      .row = 14, .col = 59, .width = 1, .upper = true, .complete_when_full = true};
   Entry e(con, layout, "N");
   term.type("y").keys({Enter});
   EntryResult r = e.accept();

@@ -38,14 +38,15 @@ TEST_F(FormFieldsTest, MovingOnPastTheLastFieldIsDone) {
 }
 
 TEST_F(FormFieldsTest, UpAndBackTabGoBackAndStopAtTheFirst) {
-  // Up at field 1 stays; the digit then lands in field 1. BackTab from 3 goes to 2.
+  // Up at field 1 stays; the digit then lands in field 1. BackTab from 3 goes to 2. Each
+  // time a field is entered, the first digit typed replaces what it holds.
   term.keys({Up}).type("1").keys({Down, Down, BackTab}).type("2").keys({Up, Up}).type("0");
   term.keys({Esc});
   FormResult r = form.accept();
   EXPECT_FALSE(r.done);
   EXPECT_EQ(r.key, Esc);
   EXPECT_EQ(r.field, 1);
-  EXPECT_EQ(form.field(1).value(), "09:00");
+  EXPECT_EQ(form.field(1).value(), "0 :");
   EXPECT_EQ(form.field(2).value(), "2 :");
 }
 

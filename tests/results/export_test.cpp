@@ -275,7 +275,9 @@ TEST_F(ExportFile, TheWindowNamesTheFilePrnAndAsksBeforeReplacingIt) {
 
   write("work/FILE.PRN", "kept");
   Screen asked, refused;
-  term.type("FILE.TXT").keys({key::Enter}).then([&] { asked = screen(); }).keys({'n'});
+  // End first: the name goes behind the preset directory.
+  term.keys({key::End}).type("FILE.TXT").keys({key::Enter}).then([&] { asked = screen(); });
+  term.keys({'n'});
   term.pause_ms(1).then([&] { refused = screen(); }).keys({key::Esc});
   EXP_SELECT(t());
   EXPECT_EQ(asked.text(14, 27, 30), pad("C:\\work\\FILE.PRN", 30));

@@ -170,7 +170,7 @@ TEST_F(SaveRetrieve, AFailedSaveKeepsTheStatusAndSaysWhy) {
 }
 
 TEST_F(SaveRetrieve, ANameTooLongForTheSetsFilesIsRefused) {
-  // Behind the preset "C:\work\" (8 characters): a base name of 188 makes the data file's
+  // Typed behind the preset "C:\work\" (8 characters): a base name of 188 makes the data file's
   // name 200 long, the longest a name may be; the entry itself holds 8 + 192.
   struct Case {
     size_t base;
@@ -179,7 +179,7 @@ TEST_F(SaveRetrieve, ANameTooLongForTheSetsFilesIsRefused) {
   for (const Case& c : cases) {
     const std::string base(c.base, 'M');
     Screen shown;
-    term.type(base).keys({key::Enter});
+    term.keys({key::End}).type(base).keys({key::Enter});
     if (!c.saved) term.then([&] { shown = screen(); }).keys({key::Esc});
     const int bells = term.bells();
     SAVE_SELECT(t());

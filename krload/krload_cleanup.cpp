@@ -1,0 +1,157 @@
+#include "krload/krload_cleanup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "config/load_file.h"
+#include "platform/files/fd.h"
+#include "platform/files/whole_io.h"
+#include "platform/system/detached_work.h"
+#include "run/prepare_run.h"
+#include "run/targets.h"
+
+namespace kr::app::krload {
+
+namespace {
+
+constexpr const char* load_file_action = "load file";
+constexpr const char* from_copy_action = "load file copy";
+// Removing files at a location waits this long at most: a share that stopped answering
+// must not hold the program's start or end for ever.
+constexpr std::chrono::seconds clean_limit{5};
+// The Multi-File picker's largest count of names.
+constexpr int most_names = 999;
+// How much of a file is compared with a load file's bytes.
+constexpr int64_t head_length = 256;
+
+// "}@", six digits from 100000 to 999999, ".llf": the names krload gives its load files.
+bool is_krload_name(std::string_view name) {
+  if (name.size() != 12 || !name.starts_with("}@") || !name.ends_with(".llf")) return false;
+  const std::string_view digits = name.substr(2, 6);
+  return digits[0] != '0' && std::all_of(digits.begin(), digits.end(), [](char c) {
+           return std::isdigit(static_cast<unsigned char>(c)) != 0;
+         });
+}
+
+bool is_krload_size(int64_t size) {
+  return std::any_of(transfer_sizes.begin(), transfer_sizes.end(),
+                     [&](const TransferSize& s) { return s.bytes == size; });
+}
+
+// Whether host is a load file of size bytes or a copy of one, whole or cut short by a
+// kill: a plain file (not a link to one) no longer than size whose bytes begin as a load
+// file's do.
+bool holds_load_file(const std::string& host, int64_t size) {
+  const files::Fd fd = files::open_fd(host, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > size)
+    return false;
+  const int64_t n = std::min<int64_t>(st.st_size, head_length);
+  std::string head(static_cast<size_t>(n), '\0');
+  if (files::read_full(fd.get(), head.data(), head.size()) != n) return false;
+  return head == load_file_bytes(std::min(size, head_length)).substr(0, head.size());
+}
+
+// The files a setup's runs make, as DOS paths: the load file's copy at the From location
+// and, when with_to, its copies at the To location (one name, or the Multi-File names).
+std::vector<std::string> copies_of(const SncRecord& c, bool with_to) {
+  const std::string name(c.FS_NAME.clipped());
+  std::vector<std::string> out;
+  const std::string from(c.A_DRVPATH.clipped()), to(c.B_DRVPATH.clipped());
+  if (!from.empty()) out.push_back(from + name);
+  if (!with_to || to.empty()) return out;
+  out.push_back(to + name);
+  if (c.FILL_CACHE == 1) {
+    const std::string base = base_name(to + name);
+    const int names = std::min<int>(c.CACHE_HITS, most_names);
+    for (int k = 1; k <= names; ++k) out.push_back(numbered_target(base, k));
+  }
+  return out;
+}
+
+// Removes the load file of size bytes at host_load (a host path) and its copies (DOS
+// paths), each only when it holds a load file's bytes.
+void remove_load_files(const Tester& t, const std::string& host_load,
+                       std::vector<std::string> copies, int64_t size) {
+  std::function<void()> work = [dos = t.p.dos, host_load, copies = std::move(copies), size] {
+    if (!host_load.empty() && holds_load_file(host_load, size)) ::unlink(host_load.c_str());
+    for (const std::string& copy : copies) {
+      const Resolved r = dos.resolve(copy, PathUse::create);
+      if (r.status.ok() && !r.null_device && holds_load_file(r.host, size))
+        ::unlink(r.host.c_str());
+    }
+  };
+  try {
+    run_within(work, clean_limit);
+  } catch (const std::system_error&) {
+    work();  // no thread to wait on: the files go all the same
+  }
+}
+
+// The setup the program runs with names its own load file, or none yet.
+bool names_load_file(const SncRecord& c) {
+  return is_krload_name(c.FS_NAME.clipped()) && is_krload_size(c.FS_SIZE);
+}
+
+void remove_load_file(const Tester& t) {
+  if (!names_load_file(t.SNC)) return;
+  remove_load_files(t, working_file(t, std::string(t.SNC.FS_NAME.clipped())), {}, t.SNC.FS_SIZE);
+}
+
+void remove_from_copy(const Tester& t) {
+  if (names_load_file(t.SNC)) remove_load_files(t, {}, copies_of(t.SNC, false), t.SNC.FS_SIZE);
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The setup in the krload.dat found at start-up, when that is krload's own: a plain file
+// of this user (not a link), a record file of krload's record, the same file throughout.
+std::optional<SncRecord> last_setup(const Tester& t) {
+  const std::string& path = t.config.data_path();
+  struct stat before {};
+  if (::lstat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode) ||
+      before.st_uid != ::geteuid())
+    return std::nullopt;
+  RecordFile file(path, t.config.format());
+  std::optional<SncRecord> found;
+  if (file.open() && file.records() >= 1 && file.get(1)) found = decode_snc(file);
+  file.close();
+  struct stat after {};
+  if (::lstat(path.c_str(), &after) != 0 || !same_file(before, after)) return std::nullopt;
+  return found;
+}
+
+}  // namespace
+
+ExitGuard guard_load_file(Tester& t) {
+  return ExitGuard(t.p.exits(), load_file_action, [&t] { remove_load_file(t); });
+}
+
+bool prepare_krload_run(Tester& t) {
+  t.p.exits().add(from_copy_action, [&t] { remove_from_copy(t); });
+  const bool ready = prepare_run(t);
+  t.p.exits().remove(from_copy_action);
+  return ready;
+}
+
+void clear_last_run(Tester& t) {
+  const std::optional<SncRecord> last = last_setup(t);
+  if (!last || !names_load_file(*last)) return;
+  remove_load_files(t, working_file(t, std::string(last->FS_NAME.clipped())),
+                    copies_of(*last, true), last->FS_SIZE);
+}
+
+}  // namespace kr::app::krload
