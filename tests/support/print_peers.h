@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -96,6 +97,37 @@ class SilentServer {
 
   int port() const { return port_; }
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+  // Whether a client has connected (and waits to be accepted) within the time.
+  bool client_waiting(int timeout_ms) const {
+    pollfd l{fd_, POLLIN, 0};
+    return ::poll(&l, 1, timeout_ms) > 0;
+  }
+  // Whether a client connected, and then, within the time, closed its connection (what it
+  // sent is read and dropped): the job that held it is gone.
+  bool client_gone(int timeout_ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    const auto left = [&] {
+      return int(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          end - std::chrono::steady_clock::now())
+                                          .count()));
+    };
+    pollfd l{fd_, POLLIN, 0};
+    if (::poll(&l, 1, left()) <= 0) return false;
+    const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c < 0) return false;
+    char buf[4096];
+    bool gone = false;
+    while (!gone) {
+      pollfd p{c, POLLIN, 0};
+      if (::poll(&p, 1, left()) <= 0) break;
+      const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+      gone = n == 0 || (n < 0 && errno == ECONNRESET);
+      if (n < 0 && !gone) break;
+    }
+    ::close(c);
+    return gone;
+  }
 
  private:
   int fd_ = -1;
