@@ -133,6 +133,7 @@ TEST(PrintJob, AServerThatNeverAnswersFailsAfterThePatienceSayingWhich) {
   EXPECT_EQ(s.text, "print server " + server.address() + " does not answer");
   EXPECT_GE(seconds_since(t0), 0.5);
   EXPECT_LT(seconds_since(t0), 3.0);
+  EXPECT_TRUE(server.client_gone(1000));
 }
 
 // A hang-up while the job waits: the exit list ends its process before the program goes.
