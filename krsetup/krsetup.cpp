@@ -4,6 +4,7 @@
 
 #include "core/main_screen.h"
 #include "core/pulldown.h"
+#include "core/working_files.h"
 #include "platform/form/form.h"
 
 namespace kr::app::krsetup {
@@ -65,7 +66,9 @@ void G_OPENFILES(PrinterSetup& s) {
       s.file.rebuild_keys();
       scr.fill(Rect{25, 1, 1, 80}, ' ', attr::plain);
       if (s.file.error() == 0) break;
-    } else if (s.file.error() == err::file_not_found) {
+    } else if (s.file.error() == err::file_not_found ||
+               (s.file.error() == err::bad_record_file && is_empty_file(s.file.data_path()))) {
+      // An empty file is one whose making failed (a full disk): it is new.
       s.KRS = unconfigured_printer();
       encode(s.KRS, s.file);
       if (s.file.create() && s.file.add()) break;
@@ -100,6 +103,12 @@ void SHOW_CONFIG(PrinterSetup& s) {
   const std::string port =
       s.KRS.PORT == "DISK" ? s.KRS.IFDISK.str().substr(0, 25) : s.KRS.PORT.str();
   scr.put(8, 49, port, attr::panel);
+  // A file edited by hand may name what the lists do not have: row 25 says so for as long
+  // as the record does.
+  if (const std::string why = krs_fault(s.KRS); !why.empty())
+    scr.put(25, 1, pad("KRSETUP.DAT: " + why, 80), attr::inverse);
+  else
+    scr.fill(Rect{25, 1, 1, 80}, ' ', attr::plain);
 }
 
 void MAIN(PrinterSetup& s) {
@@ -113,9 +122,6 @@ void MAIN(PrinterSetup& s) {
   } else {
     s.KRS = unconfigured_printer();
   }
-  // A file edited by hand may name what the lists do not have: say so, change nothing.
-  if (const std::string why = krs_fault(s.KRS); !why.empty())
-    scr.put(25, 1, pad("KRSETUP.DAT: " + why, 80), attr::inverse);
   SHOW_CONFIG(s);
   form::Menu menu = main_menu(s.con, layout);
   menu.draw();

@@ -1,11 +1,12 @@
 // Printing the graph view (Alt-P), its printer settings and its messages.
-#include <strings.h>
-
 #include <filesystem>
+#include <vector>
 
-#include "core/variant.h"
+#include "core/kept_files.h"
 #include "core/working_files.h"
+#include "platform/files/exit_request.h"
 #include "platform/print/kit_print.h"
+#include "platform/screen/keys.h"
 #include "results/graph_view.h"
 
 namespace kr::app {
@@ -13,29 +14,20 @@ namespace {
 
 constexpr int64_t message_ns = 2'000'000'000;
 
-// The files the programs work in: a print must never replace one of them.
-bool working_file_named(const Tester& t, const std::string& host) {
-  std::error_code ec;
-  const std::filesystem::path p(host);
-  if (!std::filesystem::equivalent(p.parent_path(), t.home, ec)) return false;
-  const std::string name = p.filename().string();
-  const std::string ours[] = {base_name(t.results.data_path()),
-                              base_name(t.results.key_path()),
-                              base_name(t.config.data_path()),
-                              base_name(t.config.memo_path()),
-                              krs_file_name,
-                              t.variant.lock_file};
-  for (const std::string& w : ours)
-    if (strcasecmp(w.c_str(), name.c_str()) == 0) return true;
-  return false;
+// Keys typed while the view is busy are the user's next ones: given back, in order, for
+// the view's key loop to take.
+void give_back(Console& con, const std::vector<int>& typed) {
+  for (auto k = typed.rbegin(); k != typed.rend(); ++k) con.put_back(*k);
 }
 
 // The host file a print to "DISK" goes to, or why it cannot.
 FileStatus disk_target(Tester& t, const KrsRecord& krs, std::string& host) {
+  if (krs.IFDISK.blank()) return {err::file_not_found, "No file name set for DISK... Run KRSETUP"};
   const Resolved r = t.p.dos.resolve(krs.IFDISK.clipped(), PathUse::create);
   if (!r.status.ok()) return r.status;
   if (r.null_device) return {err::access_denied, "Not A Plain File"};
-  if (working_file_named(t, r.host)) return {err::access_denied, "A Working File Of Korvalen"};
+  if (const std::string kept = kept_file(base_name(r.host)); !kept.empty())
+    return {err::access_denied, kept};
   std::error_code ec;
   if (std::filesystem::exists(r.host, ec) && !std::filesystem::is_regular_file(r.host, ec))
     return {err::access_denied, "Not A Plain File"};
@@ -69,13 +61,21 @@ void read_printer_settings(Tester& t, GraphView& v) {
   v.krs = unconfigured_printer();
   v.krs_error.clear();
   if (!f.open()) {
-    // Only a missing file is made afresh: a damaged or foreign one is left as it is.
-    if (f.error() != err::file_not_found) {
+    // Only a missing file is made afresh, or an empty one (its making failed, on a full
+    // disk): a damaged or foreign one is left as it is.
+    if (f.error() != err::file_not_found &&
+        !(f.error() == err::bad_record_file && is_empty_file(f.data_path()))) {
       v.krs_error = "Printer settings: " + f.error_text();
       return;
     }
     encode(v.krs, f);
     if (!f.create() || !f.add()) v.krs_error = "Printer settings: " + f.error_text();
+    return;
+  }
+  if (f.records() == 0) {
+    // Made, but its record never came (a full disk): it is new.
+    encode(v.krs, f);
+    if (!f.add()) v.krs_error = "Printer settings: " + f.error_text();
     return;
   }
   if (!f.get(1)) {
@@ -92,8 +92,10 @@ void view_message(Tester& t, const std::string& text, bool keep) {
   show_graph(t);
   Console& con = t.p.con;
   const int64_t deadline = con.clock().monotonic_ns() + message_ns;
-  while (con.clock().monotonic_ns() < deadline && con.get_key_until(deadline)) {
-  }
+  std::vector<int> typed;
+  while (con.clock().monotonic_ns() < deadline)
+    if (const std::optional<int> k = con.get_key_until(deadline)) typed.push_back(*k);
+  give_back(con, typed);
   if (keep) return;
   const double half = static_cast<double>(text.size()) * gk::char_width / 2;
   gk::CLRLINE(t.kit, static_cast<int>(675 - half), 300, static_cast<int>(text.size()) + 1);
@@ -121,6 +123,19 @@ bool print_graph(Tester& t, GraphView& v) {
   gk::SETPAL(t.kit, 0, 0, 0);
   gk::PrintJob job;
   job.ports = &t.ports;
+  // While the job goes to a port, Esc cancels it, a request to end the program ends it
+  // (the exit list ends the job first), and other keys wait for the view.
+  std::vector<int> typed;
+  job.exits = &t.p.exits();
+  job.cancelled = [&] {
+    if (exit_requested()) t.p.exits().quit(1);
+    while (con.key_waiting()) {
+      const int k = con.get_key();
+      if (k == key::Esc) return true;
+      typed.push_back(k);
+    }
+    return false;
+  };
   job.title = "Korvalen graph " +
               std::string(t.SNC.SAVED_AS.blank() ? "korvalen.dat" : t.SNC.SAVED_AS.clipped());
   const FileStatus s = print_page(t, v.krs, job);
@@ -130,6 +145,7 @@ bool print_graph(Tester& t, GraphView& v) {
     refuse("Print failed: " + s.text);
     redraw_plot(t, v);
   }
+  give_back(con, typed);
   return true;
 }
 

@@ -171,7 +171,7 @@ void G_VIEW(Tester& t) {
         redraw = false;
       } else if (k == key::alt('P')) {
         if (!print_graph(t, v)) break;
-        redraw = false;
+        continue;  // keys typed during the print and its message are the next ones
       } else {
         redraw = false;
       }

@@ -2,7 +2,9 @@
 # Installs what the build and the tests need when it is missing.
 #   --build   only what the build needs (`make` runs this): the console fonts of
 #             console-setup-linux, which the build converts into the graphics kit's fonts,
-#             and libcups2-dev, through which the programs print to the system's queues.
+#             and libcups2-dev, whose header gives the calls through which a print reaches
+#             the system's queues (the library itself, libcups2, is loaded when a print
+#             goes to a queue, not linked).
 # Without it (`make test`) also: libvterm (and pkg-config) from Debian; Pillow (python3-pil)
 # that reads back the pictures the graphics kit writes; Ghostscript that renders its
 # PostScript; the CUPS scheduler (cups) that the print tests start on a private port;

@@ -35,6 +35,10 @@ struct Kit {
   int palette = 1;             // 1: the screen's colours, 0: ink on paper (printing)
   int data_pc = 100;           // vertical data scaling, per cent
   Box clip = whole_screen;
+  // The frame XYAXES drew last (to within a line's width): the plotted series and the time
+  // graph stay inside it, whatever their values, so a rate below zero never runs down
+  // through the labels and legend beneath the plot.
+  Box plot = whole_screen;
   std::string char_sets[2] = {"standard.chr", "small.chr"};
   std::vector<double> series;     // DATASTORE's values
   Point series_origin{100, 225};  // XYGRAPH's origin, where STATS draws from
@@ -79,7 +83,8 @@ void DATAPC(Kit& kit, int percent);  // a value v is drawn v * percent / 100 uni
 void DATARESET(Kit& kit);
 void DATASTORE(Kit& kit, double value, int a, int b, int c);  // at most 32,767 values
 double GETMAX(Kit& kit);  // the highest value of the series; 0 when it is empty
-// The series from (x, y), step units apart, joined in colour.
+// The series from (x, y), step units apart, joined in colour, cut to the clipping window
+// and to the frame of the last XYAXES (a value that is no number stands at the axis).
 void XYGRAPH(Kit& kit, int x, int y, int step, int style, int colour);
 // The series' mean (in colour) and, when deviations is not 0, mean plus and minus one
 // standard deviation (in colour + 1), from the series' origin across width units. Only
@@ -90,6 +95,7 @@ void STATS(Kit& kit, int width, int deviations, int style, int colour);
 // y_axis. colour_code is a palette number, plus 2048 to join the points by lines.
 void TIMEGRAPH(Kit& kit, int x_end, int y_axis, int step, int count, int colour_code, int a, int b,
                int c);
+// The time graph's next point, cut to the clipping window and the frame of the last XYAXES.
 void TIMEDATA(Kit& kit, int value, int a, int b, int c);
 
 // --- Keys -------------------------------------------------------------------------------

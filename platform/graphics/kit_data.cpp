@@ -45,7 +45,7 @@ void XYGRAPH(Kit& kit, int x, int y, int step, int style, int colour) {
   kit.series_origin = {x, y};
   Polyline p;
   p.colour = colour & 15;
-  p.clip = kit.clip;
+  p.clip = kit.clip & kit.plot;
   for (size_t i = 0; i < kit.series.size(); ++i) {
     const double v = std::isfinite(kit.series[i]) ? kit.series[i] : 0;
     p.points.push_back({x + static_cast<int>(i) * step, y + scaled(kit, v)});
@@ -91,7 +91,7 @@ void TIMEGRAPH(Kit& kit, int x_end, int y_axis, int step, int count, int colour_
 void TIMEDATA(Kit& kit, int value, int a, int b, int c) {
   trace(kit, "TIMEDATA", value, a, b, c);
   if (const TimeGraph* g = kit.list.time_graph())
-    kit.list.add_point(g->y_axis + scaled(kit, value), kit.clip);
+    kit.list.add_point(g->y_axis + scaled(kit, value), kit.clip & kit.plot);
 }
 
 }  // namespace kr::gk

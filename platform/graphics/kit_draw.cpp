@@ -59,6 +59,9 @@ void XYAXES(Kit& kit, int x, int y, int w, int h, int style, int back, int ticks
   const Point corners[] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
   for (int i = 0; i < 4; ++i)
     kit.list.add(Line{corners[i], corners[(i + 1) % 4], colour & 15, kit.clip});
+  const Box frame = Box::corners(x, y, x + w, y + h);
+  kit.plot = {frame.x0 - line_slack, frame.y0 - line_slack, frame.x1 + line_slack,
+              frame.y1 + line_slack};
 }
 
 void LABELY(Kit& kit, int x, int y, int step, int width, int style, int back, int colour,

@@ -33,6 +33,7 @@ void SETHIRES(Kit& kit, int page) {
   kit.video_mode = graph_mode;
   kit.list.reset();
   kit.clip = whole_screen;
+  kit.plot = whole_screen;
   kit.data_pc = 100;
   kit.palette = 1;
   kit.text_end = {};

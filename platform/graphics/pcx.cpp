@@ -90,8 +90,12 @@ FileStatus write_file_whole(const std::string& path, const std::string& bytes) {
   int err = 0;
   if (!files::write_all(fd.get(), bytes.data(), bytes.size()) || fsync(fd.get()) != 0) err = errno;
   if (const int e = fd.close(); err == 0) err = e;
-  // mkstemp makes the file for its owner alone; a picture is an ordinary file.
-  if (err == 0 && chmod(temp.c_str(), 0644) != 0) err = errno;
+  // mkstemp makes the file for its owner alone: a new picture is an ordinary file, and a
+  // replaced one keeps the permissions it had (a file kept private stays private).
+  struct stat old {};
+  const mode_t mode =
+      ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 0777 : 0644;
+  if (err == 0 && chmod(temp.c_str(), mode) != 0) err = errno;
   if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
   if (err == 0) return FileStatus::success();
   unlink(temp.c_str());

@@ -20,7 +20,8 @@ std::string encode_pcx(const Raster& r);
 Raster crop(const Raster& r, int x, int y, int w, int h);
 
 // Writes bytes as the file at path, whole or not at all: into a new file beside it, then
-// renamed over it. The DOS error code and text of a failure.
+// renamed over it; a file replaced keeps its permissions, a new one is 0644. The DOS error
+// code and text of a failure.
 FileStatus write_file_whole(const std::string& path, const std::string& bytes);
 
 }  // namespace kr::gk

@@ -26,11 +26,21 @@ FileStatus deliver(const PrintJob& job, const std::string& bytes, bool postscrip
   const print::PortSetting unmapped;
   const print::PortLookup p = print::find_port(job.ports ? *job.ports : unmapped, job.port);
   if (!p.error.empty()) return {err::write_fault, p.error};
+  const print::PortSetting& setting = job.ports ? *job.ports : unmapped;
+  const print::Watch watch{setting.patience, job.cancelled, job.exits};
   if (p.dest.kind == print::Destination::Kind::serial)
-    return print::send_to_serial(p.dest.name, bytes);
-  return print::send_to_spooler(p.dest.name, bytes,
-                                postscript ? print::DocFormat::postscript : print::DocFormat::raw,
-                                job.title);
+    return print::run_watched(
+        [&](const print::Progress& progress) {
+          return print::send_to_serial(p.dest.name, bytes, progress);
+        },
+        watch);
+  const print::DocFormat format = postscript ? print::DocFormat::postscript : print::DocFormat::raw;
+  return print::run_watched(
+      [&](const print::Progress& progress) {
+        return print::send_to_spooler(setting.spooler_library, p.dest.name, bytes, format,
+                                      job.title, progress);
+      },
+      watch);
 }
 
 FileStatus PRINTPCL(Kit& kit, PrintJob& job, int mode, int dpi, int ydpi, int margin) {

@@ -4,11 +4,13 @@
 // Kit, so the screen calls stay as they are.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/files/file_status.h"
 #include "platform/graphics/kit.h"
 #include "platform/print/ports.h"
+#include "platform/system/exit_list.h"
 
 namespace kr::gk {
 
@@ -19,6 +21,10 @@ struct PrintJob {
   std::string title;  // the spooler job's title
   bool ps_set_up = false;
   const print::PortSetting* ports = nullptr;  // KORVALEN_PORTS; unmapped defaults when null
+  // A job for a port goes in a process of its own, watched: asked about every 50 ms
+  // whether the user cancelled it, and ended on every way out of the program by exits.
+  std::function<bool()> cancelled;
+  ExitList* exits = nullptr;
 };
 
 // kind 0: the parallel ports, LPT1 or LPT2 by number; kind 1: COM1 or COM2.

@@ -4,15 +4,23 @@
 // default destination, LPT2 none, COM1 /dev/ttyS0 and COM2 /dev/ttyS1.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <string_view>
 
 namespace kr::print {
 
+// The CUPS client library: loaded only by the process that gives a job to a queue, so a
+// program that never prints to one never loads it.
+inline constexpr const char* cups_library = "libcups.so.2";
+
 struct PortSetting {
   std::map<std::string, std::string> ports;  // "LPT1" -> queue, "COM1" -> device path
   std::string error;                         // the first malformed entry and why; empty: none
+  std::string spooler_library = cups_library;
+  // A port or print server that takes nothing and says nothing for this long fails the job.
+  std::chrono::milliseconds patience{30'000};
 };
 PortSetting ports_from_env(const char* korvalen_ports);
 

@@ -20,7 +20,10 @@ FileStatus failed(const std::string& what, int errnum) {
 
 }  // namespace
 
-FileStatus send_to_serial(const std::string& device, const std::string& bytes) {
+FileStatus send_to_serial(const std::string& device, const std::string& bytes,
+                          const Progress& progress) {
+  const std::string stage = "serial port " + device;
+  if (progress) progress(stage);
   files::Fd fd(::open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return failed(device, errno);
   termios t{};
@@ -33,6 +36,7 @@ FileStatus send_to_serial(const std::string& device, const std::string& bytes) {
     const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += size_t(n);
+      if (progress) progress(stage);
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) return failed(device, errno);

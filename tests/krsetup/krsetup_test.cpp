@@ -175,5 +175,37 @@ TEST_F(Krsetup, ASettingOutsideTheListsIsNamedOnRow25) {
   EXPECT_EQ(row, pad("KRSETUP.DAT: Unknown printer \"Laser 9000\"", 80));
 }
 
+// Once a valid printer is chosen and written, row 25 no longer names the old fault.
+TEST_F(Krsetup, Row25ClearsOnceAValidChoiceIsWritten) {
+  KrsRecord r;
+  r.PRINTER = "Laser 9000";
+  r.PORT = "LPT1:";
+  put(r);
+  std::string before, after;
+  term.then([&] { before = text(25, 1, 80); }).keys({Enter, Down, Enter});
+  term.then([&] { after = text(25, 1, 80); });
+  run({});
+  EXPECT_EQ(before, pad("KRSETUP.DAT: Unknown printer \"Laser 9000\"", 80));
+  EXPECT_EQ(after, std::string(80, ' '));
+  EXPECT_EQ(con.screen().at(25, 1).attr, attr::plain);
+  EXPECT_EQ(stored().PRINTER.clipped(), "PostScript");
+}
+
+// A settings file whose making failed on a full disk is left empty: it is new, not
+// "Not A Data File" for good.
+TEST_F(Krsetup, AnEmptyFileIsNew) {
+  std::ofstream(file()).flush();
+  std::string printer, row25;
+  term.then([&] {
+    printer = text(7, 49, 15);
+    row25 = text(25, 1, 80);
+  });
+  term.keys({Enter, Enter});  // Printer, HP LaserJet
+  run({});
+  EXPECT_EQ(printer, pad("NONE", 15));
+  EXPECT_EQ(row25, std::string(80, ' '));
+  EXPECT_EQ(stored().PRINTER.clipped(), "HP LaserJet");
+}
+
 }  // namespace
 }  // namespace kr::app::krsetup

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/files/exit_request.h"
 #include "platform/graphics/pixel_render.h"
+#include "platform/graphics/postscript.h"
 #include "tests/support/graph_view_fixture.h"
+#include "tests/support/print_peers.h"
 #include "tests/support/print_readers.h"
 
 namespace kr::app {
@@ -24,9 +27,10 @@ class GraphPrint : public test::GraphViewTest {
     ASSERT_TRUE(f.create() && f.add());
   }
   // Alt-P, then what the view shows at (675, 300) while its message stands; Esc after.
+  // The look comes a moment after the key, when the job has been delivered (or not).
   std::string print(const std::function<void()>& after = [] {}) {
     std::string message;
-    term.pause_ms(1).keys({key::alt('P')});
+    term.pause_ms(1).keys({key::alt('P')}).pause_ms(1);
     term.then([&] {
       for (const gk::Text* x : texts())
         if (x->y == 300 && x->x0 + double(x->text.size()) * gk::char_width / 2 == 675)
@@ -99,6 +103,9 @@ TEST_F(GraphPrint, APrintThatCannotBeDeliveredSaysWhyAndTheViewGoesOn) {
       {"Epson Graphics", "DISK", "C:\\nowhere\\x.prn", "Print failed: Path Not Found"},
       {"HP LaserJet", "DISK", "Q:\\x.prn", "Print failed: Invalid Drive"},
       {"HP LaserJet", "", "", "Print failed: No printer port chosen"},
+      // Port LPT1:, then DISK with Esc in the file-name window: no name was ever set.
+      {"HP LaserJet", "DISK", "", "Print failed: No file name set for DISK... Run KRSETUP"},
+      {"PCX Image", "DISK", "", "Print failed: No file name set for DISK... Run KRSETUP"},
       {"HP LaserJet", "LPT2:", "",
        "Print failed: LPT2: is not mapped to a print queue (KORVALEN_PORTS)"},
       {"HP LaserJet", "COM1:", "", "Print failed: /nowhere/tty: No such file or directory",
@@ -155,6 +162,236 @@ TEST_F(GraphPrint, APcxImageIsThePictureInThePrintPalette) {
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   // White paper at the corner, black ink on the Y axis (white on screen).
   EXPECT_EQ(read("work/graph.txt"), "PCX 1350 1000 (255, 255, 255) (0, 0, 0)");
+}
+
+// Wherever they are, the files the programs keep are never replaced by a print: a saved
+// set's four files, load files and their copies, krload's setup and lock.
+TEST_F(GraphPrint, EveryFileTheProgramsKeepIsRefusedWhereverItLies) {
+  for (const char* d : {"sets", "load"}) std::filesystem::create_directory(path(d));
+  struct Case {
+    std::string file, message;
+  };
+  const std::string set = "Print failed: A Results Set Of Korvalen";
+  const std::string working = "Print failed: A Working File Of Korvalen";
+  const Case cases[] = {
+      {"sets/RUN1.KRD", set},           {"sets/RUN1.k01", set},
+      {"sets/RUN1.hdr", set},           {"sets/RUN1.mem", set},
+      {"work/}@1kb.llf", working},      {"work/}@other.llf", working},
+      {"from/}@123456.llf", working},   {"to/}@1kb.7", working},
+      {"load/krload.dat", working},     {"load/krload.lck", working},
+      {"load/KRLOAD.MEM", working},     {"work/korvalen.lck", working},
+      {"work/krconfig.bad.1", working}, {"to/krconfig.dat", working},
+  };
+  for (const Case& c : cases) {
+    write(c.file, "kept by korvalen");
+    std::string name = "C:\\" + c.file;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    for (const char* printer : {"HP LaserJet", "PCX Image"}) {
+      settings(printer, "DISK", name);
+      EXPECT_EQ(print(), c.message) << c.file << " " << printer;
+      EXPECT_EQ(read(c.file), "kept by korvalen") << c.file;
+    }
+  }
+}
+
+// A replaced file keeps its permissions (one kept private stays private); a new one is an
+// ordinary file.
+TEST_F(GraphPrint, AReplacedFileKeepsItsPermissions) {
+  struct Case {
+    std::string printer;
+    int before;  // -1: no file yet
+    int after;
+  };
+  const Case cases[] = {
+      {"HP LaserJet", 0600, 0600},
+      {"PCX Image", 0640, 0640},
+      {"PostScript", -1, 0644},
+  };
+  for (const Case& c : cases) {
+    next_case();
+    add_samples(20);
+    if (c.before >= 0) {
+      write("work/out.prn", "old");
+      ASSERT_EQ(chmod(path("work/out.prn").c_str(), mode_t(c.before)), 0);
+    }
+    settings(c.printer, "DISK", "C:\\work\\out.prn");
+    EXPECT_EQ(print(), "") << c.printer;  // no message: printed
+    struct stat st {};
+    ASSERT_EQ(stat(path("work/out.prn").c_str(), &st), 0);
+    EXPECT_EQ(int(st.st_mode & 0777), c.after) << c.printer;
+    EXPECT_NE(read("work/out.prn"), "old");
+  }
+}
+
+// A settings file whose making failed (a full disk leaves it empty, or without its record)
+// is new: made afresh with printer "NONE", never reported as damaged.
+TEST_F(GraphPrint, AnEmptySettingsFileIsNew) {
+  const std::function<void()> makes[] = {
+      [&] { write("work/KRSETUP.DAT", ""); },
+      [&] {
+        RecordFile f(path("work/KRSETUP.DAT"), krs_format());
+        ASSERT_TRUE(f.create());
+      },
+  };
+  for (const auto& make : makes) {
+    next_case();
+    add_samples(20);
+    make();
+    EXPECT_EQ(print(), "Printer Not Configured... Run KRSETUP");
+    while (!term.script_done()) term.read_key(-1);  // the view left before the Esc
+    RecordFile f(path("work/KRSETUP.DAT"), krs_format());
+    ASSERT_TRUE(f.open() && f.get(1)) << f.error_text();
+    EXPECT_EQ(decode_krs(f).PRINTER.clipped(), "NONE");
+    EXPECT_EQ(f.records(), 1);
+  }
+}
+
+// A print queue at its worst: no scheduler, no print library, a server that never answers
+// (given up after the patience, keys typed meanwhile kept), and Esc during the delivery.
+TEST_F(GraphPrint, AQueueThatCannotTakeTheJobSaysWhyAndEscCancelsTheDelivery) {
+  test::SilentServer silent;
+  const std::string closed = "127.0.0.1:" + std::to_string(test::closed_port());
+  struct Case {
+    std::string server, library;
+    std::vector<int> typed;  // during the delivery
+    std::string message;
+  };
+  const Case cases[] = {
+      {closed, print::cups_library, {}, "Print failed: No print scheduler at " + closed},
+      {closed,
+       "libkorvalen-no-such.so.2",
+       {},
+       "Print failed: The print library libkorvalen-no-such.so.2 is missing"},
+      {silent.address(),
+       print::cups_library,
+       {key::Right},
+       "Print failed: print server " + silent.address() + " does not answer"},
+      {silent.address(), print::cups_library, {key::Esc}, "Print failed: cancelled"},
+  };
+  for (const Case& c : cases) {
+    next_case();
+    add_samples(240);
+    const test::CupsServerSet set(c.server);
+    settings("PostScript", "LPT1:", "");
+    t().ports.spooler_library = c.library;
+    t().ports.patience = std::chrono::milliseconds(300);
+    std::string message;
+    std::vector<std::string> labels;
+    term.pause_ms(1).keys({key::alt('P')});
+    for (const int k : c.typed) term.keys({k});
+    term.pause_ms(1).then([&] {
+      for (const gk::Text* x : texts())
+        if (x->y == 300 && x->text.starts_with("Print failed")) message = x->text;
+    });
+    term.pause_ms(2500).then([&] { labels = x_labels(); }).keys({key::Esc});
+    const auto t0 = std::chrono::steady_clock::now();
+    G_VIEW(t());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3)) << c.message;
+    EXPECT_EQ(message, c.message);
+    EXPECT_TRUE(term.script_done()) << c.message;
+    // Right, typed while the job was on its way, turned the page after the message.
+    const std::vector<std::string> page_2 = {"115", "230", "345"};
+    EXPECT_EQ(labels == page_2, c.typed == std::vector<int>{key::Right}) << c.message;
+  }
+}
+
+// Asked to end (SIGTERM, SIGHUP) while a job waits for a server, the program takes the
+// orderly exit at once, and the job goes with it.
+TEST_F(GraphPrint, AnEndRequestDuringTheDeliveryEndsTheProgramAndTheJob) {
+  test::SilentServer silent;
+  const test::CupsServerSet set(silent.address());
+  settings("HP LaserJet", "LPT1:", "");
+  // The request comes once the job has reached the server.
+  bool reached = false;
+  term.pause_ms(1).keys({key::alt('P')}).then([&] {
+    reached = silent.client_waiting(2000);
+    set_exit_requested_for_test(true);
+  });
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_THROW(G_VIEW(t()), test::ProgramEnded);
+  set_exit_requested_for_test(false);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+  EXPECT_TRUE(reached);
+  EXPECT_FALSE(exits.has("print job"));
+  EXPECT_TRUE(silent.client_gone(1000));
+}
+
+// Keys typed while a message stands are kept for the view, Esc among them.
+TEST_F(GraphPrint, KeysTypedDuringAMessageAreKept) {
+  struct Case {
+    int key;
+    std::vector<std::string> labels;  // after the message; empty: the view was left
+  };
+  const Case cases[] = {
+      {key::Right, {"115", "230", "345"}},
+      {key::Esc, {}},
+  };
+  for (const Case& c : cases) {
+    next_case();
+    add_samples(240);
+    settings("HP LaserJet", "LPT2:", "");  // refused at once: LPT2: is not mapped
+    std::vector<std::string> labels;
+    term.pause_ms(1).keys({key::alt('P')}).pause_ms(500).keys({c.key}).pause_ms(2000);
+    term.then([&] { labels = x_labels(); }).keys({key::Esc});
+    G_VIEW(t());
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(term.script_done(), c.key != key::Esc);
+  }
+}
+
+// Rates below zero, endless or no number at all never draw below the axis: on paper the
+// legend band under the plot stays blank where the first samples stand, in PostScript (read
+// by Ghostscript) as in the raster.
+TEST_F(GraphPrint, RatesBelowZeroOrEndlessStayInsideThePlotOnPaper) {
+  const double odd[] = {-100, HUGE_VAL, -HUGE_VAL, NAN, -1e300, 1e300, -5, 30};
+  for (const char* printer : {"PostScript", "HP LaserJet"}) {
+    next_case();
+    add_samples(60, [&](int i) { return i <= 8 ? odd[i - 1] : 20.0 + i % 40; });
+    settings(printer, "DISK", "C:\\work\\out.prn");
+    EXPECT_EQ(print(), "") << printer;
+    // Ink in a box of kit units (x0, y0) to (x1, y1).
+    std::function<int(int, int, int, int)> ink;
+    test::PclPage pcl;
+    std::string pgm;
+    size_t data = 0;
+    int iw = 0, ih = 0;
+    const gk::PsPlacement at = gk::ps_placement();
+    if (std::string(printer) == "HP LaserJet") {
+      pcl = test::read_pcl(read("work/out.prn"), gk::kit_width);
+      ASSERT_EQ(pcl.rows.size(), size_t(gk::kit_height));
+      ink = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x) n += pcl.rows[size_t(gk::raster_row(y))][size_t(x)];
+        return n;
+      };
+    } else {
+      const std::string cmd =
+          "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r144 "
+          "-sPAPERSIZE=a4 -dFIXEDMEDIA -sOutputFile=" +
+          path("work/out.pgm") + " " + path("work/out.prn");
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+      pgm = read("work/out.pgm");
+      std::istringstream head(pgm);
+      std::string magic, line;
+      std::getline(head, magic);
+      while (head.peek() == '#') std::getline(head, line);
+      head >> iw >> ih;
+      data = pgm.size() - size_t(iw * ih);
+      ink = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x) {
+            const int px = int(2 * (at.left + x * at.scale));
+            const int py = ih - 1 - int(2 * (at.bottom + y * at.scale));
+            n += uint8_t(pgm[data + size_t(py * iw + px)]) < 128;
+          }
+        return n;
+      };
+    }
+    EXPECT_EQ(ink(100, 5, 136, 175), 0) << printer;     // under samples 1 to 8, above the label
+    EXPECT_GT(ink(100, 226, 1250, 975), 0) << printer;  // the plot
+  }
 }
 
 }  // namespace
