@@ -1,4 +1,5 @@
 // PICWRITE: the graph screen as a PCX picture file.
+#include "platform/files/whole_file.h"
 #include "platform/graphics/kit.h"
 #include "platform/graphics/kit_trace.h"
 #include "platform/graphics/pcx.h"
@@ -12,7 +13,7 @@ FileStatus PICWRITE(const Kit& kit, int x, int y, int w, int h, int mode,
   const Raster screen = render_pixels(kit.list, kit.palette);
   // (x, y) is the part's bottom left in kit units; the raster counts rows from the top.
   const Raster part = crop(screen, x, kit_height - (y + h), w, h);
-  return write_file_whole(host_path, encode_pcx(part));
+  return files::write_file_whole(host_path, encode_pcx(part));
 }
 
 }  // namespace kr::gk

@@ -1,17 +1,6 @@
 #include "platform/graphics/pcx.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-
-#include "platform/files/dos_error.h"
-#include "platform/files/fd.h"
-#include "platform/files/whole_io.h"
 
 namespace kr::gk {
 namespace {
@@ -78,28 +67,6 @@ Raster crop(const Raster& r, int x, int y, int w, int h) {
   for (int yy = y0; yy < y1; ++yy)
     for (int xx = x0; xx < x1; ++xx) out.set(xx - x0, yy - y0, r.at(xx, yy));
   return out;
-}
-
-FileStatus write_file_whole(const std::string& path, const std::string& bytes) {
-  const size_t slash = path.rfind('/');
-  std::string temp =
-      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".krpic-XXXXXX";
-  const int raw = mkstemp(temp.data());
-  if (raw < 0) return files::dos_error(errno, files::Op::create, path);
-  files::Fd fd(raw);
-  int err = 0;
-  if (!files::write_all(fd.get(), bytes.data(), bytes.size()) || fsync(fd.get()) != 0) err = errno;
-  if (const int e = fd.close(); err == 0) err = e;
-  // mkstemp makes the file for its owner alone: a new picture is an ordinary file, and a
-  // replaced one keeps the permissions it had (a file kept private stays private).
-  struct stat old {};
-  const mode_t mode =
-      ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 0777 : 0644;
-  if (err == 0 && chmod(temp.c_str(), mode) != 0) err = errno;
-  if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err == 0) return FileStatus::success();
-  unlink(temp.c_str());
-  return files::dos_error(err, files::Op::write, path);
 }
 
 }  // namespace kr::gk

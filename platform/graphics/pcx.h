@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "platform/files/file_status.h"
 #include "platform/graphics/raster.h"
 
 namespace kr::gk {
@@ -18,10 +17,5 @@ std::string encode_pcx(const Raster& r);
 
 // The part (x, y, w, h) of a raster, x and y from its top left; cut to the raster.
 Raster crop(const Raster& r, int x, int y, int w, int h);
-
-// Writes bytes as the file at path, whole or not at all: into a new file beside it, then
-// renamed over it; a file replaced keeps its permissions, a new one is 0644. The DOS error
-// code and text of a failure.
-FileStatus write_file_whole(const std::string& path, const std::string& bytes);
 
 }  // namespace kr::gk

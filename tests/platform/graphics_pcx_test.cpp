@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/files/whole_file.h"
 #include "platform/graphics/kit.h"
 #include "platform/graphics/pcx.h"
 #include "platform/graphics/pixel_render.h"
@@ -51,7 +52,7 @@ TEST(Pcx, PillowReadsThePixelsAndPaletteBack) {
   const Raster cases[] = {graph_raster(), noise(37, 13, 1), noise(8, 3, 2), paper};
   for (const Raster& r : cases) {
     const std::string pic = dir.file("pic.pcx"), dump = dir.file("dump.bin");
-    ASSERT_TRUE(write_file_whole(pic, encode_pcx(r)).ok());
+    ASSERT_TRUE(files::write_file_whole(pic, encode_pcx(r)).ok());
     const std::string cmd = "/usr/bin/python3 " + script + " " + pic + " " + dump;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const std::string got = read_all(dump);
