@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "bench/copy_rounds.h"
@@ -70,6 +71,12 @@ SamplePhase phase(const std::vector<double>& cpu, const std::vector<double>& byt
           *std::max_element(b.begin(), b.end())};
 }
 
+SixelCost failed(std::string why) {
+  SixelCost c;
+  c.failure = std::move(why);
+  return c;
+}
+
 }  // namespace
 
 SixelCost measure_graph_sixel(int cell_w, int cell_h) {
@@ -77,7 +84,7 @@ SixelCost measure_graph_sixel(int cell_w, int cell_h) {
   cost.cell_w = cell_w;
   cost.cell_h = cell_h;
   int fds[2];
-  if (pipe(fds) != 0) return {"no pipe"};
+  if (pipe(fds) != 0) return failed("no pipe");
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -85,7 +92,7 @@ SixelCost measure_graph_sixel(int cell_w, int cell_h) {
   size.ws_ypixel = static_cast<unsigned short>(25 * cell_h);
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) return {"no pseudo-terminal"};
+  if (pid < 0) return failed("no pseudo-terminal");
   if (pid == 0) {
     close(fds[0]);
     _exit(draw(fds[1]));
@@ -123,13 +130,14 @@ SixelCost measure_graph_sixel(int cell_w, int cell_h) {
   std::vector<double> cpu;
   for (const char* s = report.c_str(); *s;) {
     char* end = nullptr;
-    cpu.push_back(std::strtod(s, &end));
+    const double v = std::strtod(s, &end);
     if (end == s) break;
+    cpu.push_back(v);
     s = end;
   }
   if (cpu.size() != samples + 1 || bytes.size() != samples + 1)
-    return {"the drawing process ended early (" + std::to_string(cpu.size()) + " times, " +
-            std::to_string(bytes.size()) + " marks)"};
+    return failed("the drawing process ended early (" + std::to_string(cpu.size()) + " times, " +
+                  std::to_string(bytes.size()) + " marks)");
   cost.whole_ms = cpu[0];
   cost.whole_bytes = static_cast<long long>(bytes[0]);
   cost.filling = phase(cpu, bytes, 1);
