@@ -187,7 +187,8 @@ void graph_draw() {
   std::printf(
       "graph screen, 80 x 25 cells, one sample (CPU): %.3f ms while the graph fills, %.3f ms "
       "once it scrolls, %.3f ms at the end of 32,767 (goal under 1 ms); the list of %lu "
-      "operations replayed: cells %.3f ms, raster %.1f ms, sixel of 800 x 500 %.1f ms\n",
+      "operations replayed: cells %.3f ms, raster %.1f ms, a whole sixel picture of 80 x 24 cells "
+      "of 10 x 20 %.1f ms\n",
       g.first_sample_ms, g.scrolling_sample_ms, g.last_sample_ms, g.list_size, g.cells_replay_ms,
       g.pixels_replay_ms, g.sixel_ms);
 }

@@ -19,8 +19,8 @@
 namespace kr::bench {
 namespace {
 
-constexpr int timed = 200;           // samples timed in each phase
-constexpr int scroll_from = 231;     // the first sample that moves every point
+constexpr int timed = 200;        // samples timed in each phase
+constexpr int scroll_from = 231;  // the first sample that moves every point
 constexpr int samples = scroll_from + timed - 1;
 constexpr const char* mark = "\x1b]kr-bench\x07";  // between samples, in the output itself
 
