@@ -11,7 +11,7 @@
 #include "platform/graphics/pixel_render.h"
 #include "platform/graphics/sixel.h"
 #include "platform/graphics/sixel_screen.h"
-#include "platform/terminal/cp437.h"
+#include "tests/support/frame_glyphs.h"
 #include "tests/support/graph_screen.h"
 #include "tests/support/sixel_frame.h"
 
@@ -154,25 +154,8 @@ struct Shown {
   int row, col, colour, back;
 };
 
-// Compares every pixel of each character's cell with the font's glyph: ink in the text's
-// colour, the rest of the cell (a blank row under a font a row shorter) in its back colour.
 void expect_glyphs(const SixelFrame& frame, const BitmapFont& font, const Shown& t) {
-  for (size_t i = 0; t.text[i]; ++i) {
-    const uint8_t* g = font.glyph(cp437::to_unicode(uint8_t(t.text[i])));
-    ASSERT_NE(g, nullptr);
-    const int left = (t.col - 1 + int(i)) * frame.cell_w, top = (t.row - 1) * frame.cell_h;
-    int ink = 0;
-    for (int y = 0; y < frame.cell_h; ++y)
-      for (int x = 0; x < frame.cell_w; ++x) {
-        const bool on = y < font.height && font.pixel(g, x, y);
-        ink += on;
-        ASSERT_EQ(frame.at(left + x, top + y), on ? t.colour : t.back)
-            << t.text << " character " << i << " pixel " << x << "," << y;
-      }
-    if (t.text[i] != ' ') {
-      EXPECT_GT(ink, 1) << t.text << " character " << i;
-    }
-  }
+  EXPECT_EQ(test::glyphs_differ(frame, font, t.row, t.col, t.text, t.colour, t.back), "");
 }
 
 // The glyphs a terminal shows are the font's, pixel for pixel: the graph view's X labels on
