@@ -100,8 +100,9 @@ void GraphRun::answered(const char* attributes, bool sixel, int cell_w, int cell
     EXPECT_EQ(glyphs_differ(f, font, 21, 7, "Samples:", 15, 0), "");
     EXPECT_EQ(glyphs_differ(f, font, 21, 16, "3", 11, 0), "");
     const std::string& first = pty.sixels().front().data;
-    EXPECT_NE(first.find("\"1;1;" + std::to_string(80 * cell_w) + ";" + std::to_string(24 * cell_h)),
-              std::string::npos);
+    EXPECT_NE(
+        first.find("\"1;1;" + std::to_string(80 * cell_w) + ";" + std::to_string(24 * cell_h)),
+        std::string::npos);
     EXPECT_GT(pty.sixels().size(), 3u);
     for (size_t i = 1; i < pty.sixels().size(); ++i)
       EXPECT_LT(pty.sixels()[i].data.size() * 3, first.size()) << "image " << i;
