@@ -16,6 +16,12 @@ const PixelLayout& picture_layout() {
   return layout;
 }
 
+// The pixels of a character of a text: its cell, and the top left of its glyph.
+struct GlyphAt {
+  PixRect cell;
+  int px = 0, row = 0;
+};
+
 GlyphAt picture_glyph(const Text& t, size_t i, const BitmapFont& f) {
   GlyphAt g;
   // The pixels whose kit points lie in the character's kit cell.
@@ -180,10 +186,6 @@ class Painter {
 };
 
 }  // namespace
-
-GlyphAt glyph_at(const Text& t, size_t i) {
-  return picture_glyph(t, i, picture_layout().font(t.set));
-}
 
 void render_pixels(const DisplayList& list, const PixelLayout& layout, const PixRect& area,
                    Raster& raster) {

@@ -19,14 +19,6 @@ constexpr int raster_row(int y) {
   return kit_height - 1 - y;
 }
 
-// The pixels of character i of a text: its cell, and the top left of its glyph.
-struct GlyphAt {
-  PixRect cell;
-  int px = 0, row = 0;
-};
-// In a picture.
-GlyphAt glyph_at(const Text& t, size_t i);
-
 // The whole list on a new picture raster, in the colours of a palette (kit.palette).
 Raster render_pixels(const DisplayList& list, int kit_palette);
 // The whole list on a new raster of the layout's size, in the screen's colours.
