@@ -4,7 +4,7 @@
 // FUSE), the rates over links of 40 and 160 Mbit/s.
 //
 // usage: kr_bench [--dir DIR] [--rounds N]     DIR: a directory on the local disk to time
-//        kr_bench --graph                       the graph screen's row alone
+//        kr_bench --graph                       the graph screen's rows alone
 //        kr_bench --view                        the graph view's pages alone
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -17,10 +17,12 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "bench/copy_rounds.h"
 #include "bench/graph_draw.h"
 #include "bench/graph_leg.h"
+#include "bench/graph_sixel.h"
 #include "bench/graph_view.h"
 #include "bench/idle_wait.h"
 #include "bench/results_screens.h"
@@ -185,9 +187,31 @@ void graph_draw() {
   std::printf(
       "graph screen, 80 x 25 cells, one sample (CPU): %.3f ms while the graph fills, %.3f ms "
       "once it scrolls, %.3f ms at the end of 32,767 (goal under 1 ms); the list of %lu "
-      "operations replayed: cells %.3f ms, raster %.1f ms, sixel of 800 x 500 %.1f ms\n",
+      "operations replayed: cells %.3f ms, raster %.1f ms, a whole sixel picture of 80 x 24 cells "
+      "of 10 x 20 %.1f ms\n",
       g.first_sample_ms, g.scrolling_sample_ms, g.last_sample_ms, g.list_size, g.cells_replay_ms,
       g.pixels_replay_ms, g.sixel_ms);
+}
+
+bool graph_sixel() {
+  bool ok = true;
+  for (const auto& [w, h] : {std::pair{6, 13}, std::pair{10, 20}}) {
+    const SixelCost c = measure_graph_sixel(w, h);
+    if (!c.failure.empty()) {
+      std::printf("graph screen as sixel, cells of %d x %d: FAILED: %s\n", w, h, c.failure.c_str());
+      ok = false;
+      continue;
+    }
+    std::printf(
+        "graph screen as sixel, ncurses on a pseudo-terminal of 80 x 25 cells of %d x %d pixels: "
+        "whole picture %.2f ms, %lld bytes; one sample (CPU, median/max of %d; bytes, median/max) "
+        "while the graph fills %.3f/%.3f ms, %.0f/%.0f bytes; once it scrolls %.3f/%.3f ms, "
+        "%.0f/%.0f bytes (goal at most 3 ms)\n",
+        w, h, c.whole_ms, c.whole_bytes, 200, c.filling.cpu_median_ms, c.filling.cpu_max_ms,
+        c.filling.bytes_median, c.filling.bytes_max, c.scrolling.cpu_median_ms,
+        c.scrolling.cpu_max_ms, c.scrolling.bytes_median, c.scrolling.bytes_max);
+  }
+  return ok;
 }
 
 bool graph_view(const Options& o) {
@@ -246,7 +270,8 @@ int main(int argc, char** argv) {
   using namespace kr::bench;
   if (argc == 2 && std::strcmp(argv[1], "--graph") == 0) {
     graph_draw();
-    return graph_leg(Options{}) ? 0 : 1;
+    const bool sixel = graph_sixel();
+    return graph_leg(Options{}) && sixel ? 0 : 1;
   }
   if (argc == 2 && std::strcmp(argv[1], "--view") == 0) return graph_view(Options{}) ? 0 : 1;
   const Options o = parse(argc, argv);
@@ -259,6 +284,7 @@ int main(int argc, char** argv) {
   idle_wait();
   std::printf("\n");
   graph_draw();
+  ok = graph_sixel() && ok;
   ok = graph_leg(o) && ok;
   std::printf("\n");
   std::fflush(stdout);

@@ -4,7 +4,7 @@
 
 #include "platform/graphics/cells_render.h"
 #include "platform/graphics/pixel_render.h"
-#include "platform/graphics/sixel.h"
+#include "platform/graphics/sixel_screen.h"
 #include "tests/support/graph_screen.h"
 
 namespace kr::bench {
@@ -48,7 +48,10 @@ GraphDrawCost measure_graph_draw() {
   for (int i = 0; i < rounds; ++i) r = gk::render_pixels(kit.list, 1);
   cost.pixels_replay_ms = (cpu_ms() - t0) / rounds;
   t0 = cpu_ms();
-  for (int i = 0; i < 5; ++i) (void)gk::encode_sixel(r, 800, 500);
+  for (int i = 0; i < 5; ++i) {
+    gk::SixelScreen sixel(24, 80, {10, 20});
+    (void)sixel.whole(kit.list);
+  }
   cost.sixel_ms = (cpu_ms() - t0) / 5;
   return cost;
 }

@@ -25,8 +25,8 @@ install() {
 }
 
 build=()
-[ -f /usr/share/consolefonts/Uni2-Terminus24x12.psf.gz ] &&
-  [ -f /usr/share/consolefonts/Uni2-TerminusBold28x14.psf.gz ] || build+=(console-setup-linux)
+[ -f /usr/share/consolefonts/Uni2-Terminus12x6.psf.gz ] &&
+  [ -f /usr/share/consolefonts/Uni2-TerminusBold32x16.psf.gz ] || build+=(console-setup-linux)
 [ -f /usr/include/cups/cups.h ] || build+=(libcups2-dev)
 if [ ${#build[@]} -gt 0 ]; then
   echo "Installing for the build: ${build[*]}"

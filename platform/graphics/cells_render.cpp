@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/segments.h"
+#include "platform/graphics/text_place.h"
 #include "platform/text/cp437.h"
 
 namespace kr::gk {
@@ -14,15 +15,10 @@ struct CellRect {
   bool has(int r, int c) const { return r >= r0 && r <= r1 && c >= c0 && c <= c1; }
 };
 
-// Where a text stands: its row and first column, or row -1 when nothing of it shows.
-struct Placed {
-  int row = -1, col = 0;
-};
-
 class Painter {
  public:
   Painter(const std::vector<Op>& ops, CellGrid& grid, CellRect area)
-      : ops_(ops), grid_(grid), lay_{grid.rows, grid.cols}, area_(area) {}
+      : ops_(ops), grid_(grid), lay_{grid.rows, grid.cols}, area_(area), clears_(ops) {}
 
   void run() {
     for (int r = std::max(0, area_.r0); r <= std::min(grid_.rows - 1, area_.r1); ++r)
@@ -30,61 +26,19 @@ class Painter {
         grid_.at(r, c) = Cell{U' ', blank_attr};
         grid_.dots[size_t(r * grid_.cols + c)] = 0;
       }
-    for (size_t i = 0; i < ops_.size(); ++i)
-      if (std::holds_alternative<Clear>(ops_[i])) clears_.push_back(i);
-    place_texts();
+    placed_ = place_texts(ops_, lay_, clears_);
     for (index_ = 0; index_ < ops_.size(); ++index_)
       std::visit([this](const auto& o) { draw(o); }, ops_[index_]);
   }
 
  private:
-  // Whether a later clear hides the point drawn by the current operation.
-  bool hidden(double x, double y, size_t from) const {
-    for (auto it = std::upper_bound(clears_.begin(), clears_.end(), from); it != clears_.end();
-         ++it)
-      if (std::get<Clear>(ops_[*it]).area.contains(x, y)) return true;
-    return false;
-  }
-  bool shows(const Text& t, size_t i, size_t op) const {
-    const double cx = t.char_x(i) + char_width / 2, cy = t.y + char_height / 2.0;
-    return t.clip.contains(cx, cy) && !hidden(cx, cy, op);
-  }
-
-  void place_texts() {
-    placed_.assign(ops_.size(), {});
-    struct Taken {
-      int row, c0, c1, y;
-    };
-    std::vector<Taken> taken;
-    const auto clash = [&](int row, int c0, int c1, int y, bool other_line) -> const Taken* {
-      for (const Taken& k : taken)
-        if (k.row == row && c0 <= k.c1 && k.c0 <= c1 && (!other_line || std::abs(k.y - y) >= 20))
-          return &k;
-      return nullptr;
-    };
-    for (size_t i = 0; i < ops_.size(); ++i) {
-      const auto* t = std::get_if<Text>(&ops_[i]);
-      if (!t || t->text.empty()) continue;
-      bool any = false;
-      for (size_t k = 0; k < t->text.size() && !any; ++k) any = shows(*t, k, i);
-      if (!any) continue;
-      int row = lay_.text_row(t->y);
-      const int c0 = lay_.text_col(t->x0), c1 = c0 + int(t->text.size()) - 1;
-      if (const Taken* k = clash(row, c0, c1, t->y, true)) {
-        const int alt = row + (t->y < k->y ? 1 : -1);
-        if (alt >= 0 && alt < grid_.rows && !clash(alt, c0, c1, t->y, false)) row = alt;
-      }
-      taken.push_back({row, c0, c1, t->y});
-      placed_[i] = {row, c0};
-    }
-  }
-
   void draw(const Text& t) {
     const Placed p = placed_[index_];
     if (p.row < 0) return;
     for (size_t i = 0; i < t.text.size(); ++i) {
       const int c = p.col + int(i);
-      if (!area_.has(p.row, c) || !grid_.inside(p.row, c) || !shows(t, i, index_)) continue;
+      if (!area_.has(p.row, c) || !grid_.inside(p.row, c) || !char_shows(t, i, index_, clears_))
+        continue;
       const char32_t u = cp437::to_unicode(static_cast<uint8_t>(t.text[i]));
       grid_.at(p.row, c) = Cell{u == 0 ? U' ' : one_column(u), make_attr(t.colour, t.back)};
       grid_.dots[size_t(p.row * grid_.cols + c)] = 0;
@@ -97,7 +51,7 @@ class Painter {
   void draw(const TimeGraph& g) {
     each_segment(g, [&](Point a, Point b) { segment(a, b, g.colour, g.clip); });
   }
-  void draw(const Clear&) {}  // its work is done by hidden()
+  void draw(const Clear&) {}  // its work is done by clears_
 
   void segment(Point a, Point b, int colour, const Box& clip) {
     const int steps = 2 * std::max(std::abs(lay_.dot_col(b.x) - lay_.dot_col(a.x)),
@@ -105,7 +59,7 @@ class Painter {
     for (int s = 0; s <= steps; ++s) {
       const double f = steps == 0 ? 0 : double(s) / steps;
       const double x = std::round(a.x + (b.x - a.x) * f), y = std::round(a.y + (b.y - a.y) * f);
-      if (!clip.contains(x, y) || hidden(x, y, index_)) continue;
+      if (!clip.contains(x, y) || clears_.hide(x, y, index_)) continue;
       dot(lay_.dot_row(y), lay_.dot_col(x), colour);
     }
   }
@@ -124,8 +78,8 @@ class Painter {
   CellGrid& grid_;
   CellLayout lay_;
   CellRect area_;
+  LaterClears clears_;
   std::vector<Placed> placed_;
-  std::vector<size_t> clears_;  // where the clears stand in the list
   size_t index_ = 0;
 };
 

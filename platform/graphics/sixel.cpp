@@ -8,11 +8,17 @@
 namespace kr::gk {
 namespace {
 
+void put_number(std::string& out, int n) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, size_t(end - digits));
+}
+
 void put_run(std::string& out, char sixel, int n) {
   if (n <= 0) return;
   if (n > 3) {
     out += '!';
-    out += std::to_string(n);
+    put_number(out, n);
     out += sixel;
   } else {
     out.append(size_t(n), sixel);
@@ -54,52 +60,75 @@ std::optional<PixelSize> size_answer(std::string_view answer, int kind) {
 
 }  // namespace
 
-std::string encode_sixel(const Raster& r) {
-  std::string out = "\x1bP0;1;0q";
-  out += "\"1;1;" + std::to_string(r.width) + ';' + std::to_string(r.height);
-  for (size_t i = 0; i < r.palette.size(); ++i) {
-    const Rgb c = r.palette[i];
-    out += '#' + std::to_string(i) + ";2;" + std::to_string(c.r * 100 / 255) + ';' +
-           std::to_string(c.g * 100 / 255) + ';' + std::to_string(c.b * 100 / 255);
-  }
-  std::vector<std::array<uint8_t, 16>> column_bits(size_t(r.width));
-  for (int band = 0; band < r.height; band += 6) {
-    std::array<bool, 16> used{};
-    for (int x = 0; x < r.width; ++x) {
-      column_bits[size_t(x)].fill(0);
-      for (int k = 0; k < 6 && band + k < r.height; ++k) {
-        const uint8_t c = r.at(x, band + k) & 15;
-        column_bits[size_t(x)][c] |= uint8_t(1 << k);
-        used[c] = true;
+std::string encode_sixel(const Raster& r, const PixRect& part) {
+  const PixRect p = part & r.whole();
+  const int w = std::max(p.width(), 0), h = std::max(p.height(), 0);
+  // A band's sixels colour by colour, each colour's row of them from its first to its last.
+  std::array<bool, 16> used{};
+  std::string data;
+  std::vector<uint8_t> bits(size_t(16 * w), 0);
+  for (int band = 0; band < h; band += 6) {
+    if (band > 0) data += '-';  // the next band; none after the last, which could scroll
+    // Plain arrays and pointers: this loop runs for every pixel sent.
+    int lo[16], hi[16];
+    std::fill_n(lo, 16, w);
+    std::fill_n(hi, 16, -1);
+    uint8_t* const all = bits.data();
+    for (int k = 0; k < 6 && band + k < h; ++k) {
+      const uint8_t* row = r.pixels.data() + size_t((p.y0 + band + k) * r.width + p.x0);
+      const auto bit = uint8_t(1 << k);
+      for (int x = 0; x < w; ++x) {
+        const int c = row[x] & 15;
+        all[c * w + x] |= bit;
+        if (x < lo[c]) lo[c] = x;
+        if (x > hi[c]) hi[c] = x;
       }
     }
     bool first = true;
     for (int c = 0; c < 16; ++c) {
-      if (!used[size_t(c)]) continue;
-      if (!first) out += '$';
+      if (hi[c] < 0) continue;
+      used[size_t(c)] = true;
+      if (!first) data += '$';
       first = false;
-      out += '#' + std::to_string(c);
+      data += '#';
+      put_number(data, c);
+      put_run(data, '?', lo[c]);
+      uint8_t* line = all + c * w;
       char run = 0;
       int n = 0;
-      for (int x = 0; x < r.width; ++x) {
-        const char s = char('?' + column_bits[size_t(x)][size_t(c)]);
-        if (s == run) {
+      for (int x = lo[c]; x <= hi[c]; ++x) {
+        const char six = char('?' + line[x]);
+        line[x] = 0;
+        if (six == run) {
           ++n;
         } else {
-          put_run(out, run, n);
-          run = s, n = 1;
+          put_run(data, run, n);
+          run = six, n = 1;
         }
       }
-      if (run != '?') put_run(out, run, n);  // a colour's trailing blank sixels say nothing
+      put_run(data, run, n);  // the last sixel of a colour's row has its colour
     }
-    out += '-';
   }
+  std::string out = "\x1bP0;1;0q\"1;1;";
+  put_number(out, w);
+  out += ';';
+  put_number(out, h);
+  for (size_t i = 0; i < r.palette.size(); ++i) {
+    if (!used[i]) continue;
+    const Rgb c = r.palette[i];
+    out += '#';
+    put_number(out, int(i));
+    out += ";2;";
+    put_number(out, c.r * 100 / 255);
+    out += ';';
+    put_number(out, c.g * 100 / 255);
+    out += ';';
+    put_number(out, c.b * 100 / 255);
+  }
+  out.reserve(out.size() + data.size() + 2);
+  out += data;
   out += "\x1b\\";
   return out;
-}
-
-std::string encode_sixel(const Raster& r, int w, int h) {
-  return encode_sixel(w == r.width && h == r.height ? r : scaled(r, w, h));
 }
 
 bool answer_has_sixel(std::string_view answer) {

@@ -11,12 +11,14 @@
 
 namespace kr::gk {
 
-// The raster as one sixel image of its own size: palette, then bands of six rows, each
-// colour of a band drawn in turn, runs of a repeated sixel shortened with "!n". Every pixel
-// is drawn (the background too), so it replaces whatever stood under it.
-std::string encode_sixel(const Raster& r);
-// The raster fitted to w x h pixels (raster.h's scaled) as a sixel image.
-std::string encode_sixel(const Raster& r, int w, int h);
+// A part of the raster as one sixel image of the part's size: the colours it uses, then
+// bands of six rows, each colour of a band drawn in turn, runs of a repeated sixel shortened
+// with "!n". Every pixel is drawn (the background too), so it replaces whatever stood under
+// it; nothing is drawn below the part's last row.
+std::string encode_sixel(const Raster& r, const PixRect& part);
+inline std::string encode_sixel(const Raster& r) {
+  return encode_sixel(r, r.whole());
+}
 
 // What the terminal is asked: primary device attributes, the size of a character cell in
 // pixels, the size of the text area in pixels.

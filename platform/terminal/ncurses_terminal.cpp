@@ -227,26 +227,22 @@ void NcursesTerminal::draw_graph_cells(bool whole, const gk::Box& damage) {
 void NcursesTerminal::draw_graph_sixel(bool whole, const gk::Box& damage) {
   // Cells of 10 x 20 pixels when the terminal says nothing of their size.
   winsize ws{};
-  int cell_w = 10, cell_h = 20;
-  if (cell_pixels_) {
-    cell_w = cell_pixels_->width;
-    cell_h = cell_pixels_->height;
-  } else if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
-    cell_w = ws.ws_xpixel / std::max<int>(ws.ws_col, 1);
-    cell_h = ws.ws_ypixel / std::max<int>(ws.ws_row, 1);
-  }
-  if (whole) {
-    raster_ = gk::render_pixels(*graph_, 1);
+  gk::PixelSize cell{10, 20};
+  if (cell_pixels_)
+    cell = *cell_pixels_;
+  else if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0)
+    cell = {ws.ws_xpixel / std::max<int>(ws.ws_col, 1), ws.ws_ypixel / std::max<int>(ws.ws_row, 1)};
+  // Off the last row: an image reaching it would scroll the screen.
+  if (whole || !sixel_ || !sixel_->fits(rows_ - 1, cols_, cell)) {
+    sixel_.emplace(rows_ - 1, cols_, cell);
     curs_set(0);
     cursor_visible_ = 0;
     wrefresh(stdscr);
-  } else {
-    if (damage.empty()) return;
-    gk::render_pixels(*graph_, damage, raster_);
+    write_all(STDOUT_FILENO, sixel_->whole(*graph_));
+    return;
   }
-  // Off the last row: an image reaching it would scroll the screen.
-  const int w = cols_ * cell_w, h = (rows_ - 1) * cell_h;
-  write_all(STDOUT_FILENO, "\x1b[H" + gk::encode_sixel(raster_, w, h));
+  const std::string changed = sixel_->update(*graph_, damage);
+  if (!changed.empty()) write_all(STDOUT_FILENO, changed);
 }
 
 // The sequences the terminal's description gives for the keys with codes, extended names

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "platform/graphics/cell_grid.h"
-#include "platform/graphics/raster.h"
 #include "platform/graphics/sixel.h"
+#include "platform/graphics/sixel_screen.h"
 #include "platform/screen/screen.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal.h"
@@ -94,7 +94,7 @@ class NcursesTerminal final : public Terminal {
   gk::DisplayList* graph_ = nullptr;          // the graph shown, while one is
   bool graph_valid_ = false;                  // the terminal shows graph_ as last drawn
   gk::CellGrid grid_;
-  gk::Raster raster_;
+  std::optional<gk::SixelScreen> sixel_;  // the picture the terminal shows, in sixel
 
   KeyDecoder decoder_;
   std::deque<int> events_;  // keys that came as signals

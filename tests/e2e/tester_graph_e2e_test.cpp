@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/graphics/font.h"
+#include "tests/support/frame_glyphs.h"
+#include "tests/support/sixel_frame.h"
 #include "tests/support/tester_session.h"
 
 namespace kr::test {
@@ -51,30 +54,62 @@ class GraphRun : public TesterSession {
     ASSERT_TRUE(pty.wait_for_text_at(10, 22, " Graph ")) << pty.dump();
     keys({"Down", "Enter"});
   }
-  void answered(const char* attributes, bool sixel);
+  void answered(const char* attributes, bool sixel, int cell_w = 10, int cell_h = 20);
   bool empty(const char* rel) const { return std::filesystem::is_empty(dir.path() / rel); }
 };
 
-// What the terminal answers decides: device attributes listing 4 get a sixel image fitted
-// to the cells (10 x 20 pixels here, the last row left free), others the braille cells.
-// Either way the text screen comes back whole.
-void GraphRun::answered(const char* attributes, bool sixel) {
-  pty.answer_queries(attributes, "\x1b[6;20;10t");
+// What the terminal shows of the sixel images sent so far: each at the cell where the
+// cursor stood, on 24 rows (the last row is left free) of cells of the size it answered.
+SixelFrame frame_of(const Pty& pty, int cell_w, int cell_h) {
+  SixelFrame f(80 * cell_w, 24 * cell_h, cell_w, cell_h);
+  for (const Pty::SixelImage& image : pty.sixels()) draw_sixel(f, image.data, image.row, image.col);
+  return f;
+}
+
+// What the terminal answers decides: device attributes listing 4 get the graph as sixel
+// images drawn at the terminal's own cells (the last row left free), others the braille
+// cells. The first image is the whole picture; the samples send only what they change,
+// and the picture shows the run's legend in the font of the cell's size. Either way the
+// text screen comes back whole.
+void GraphRun::answered(const char* attributes, bool sixel, int cell_w, int cell_h) {
+  pty.answer_queries(attributes,
+                     "\x1b[6;" + std::to_string(cell_h) + ";" + std::to_string(cell_w) + "t");
   start_tester();
   setup("3");
   run_graph();
   ASSERT_TRUE(pty.wait_until([&] {
     return sixel ? pty.sixel_images() > 0 && !pty.contains("Main Menu") : pty.contains("Completed");
   })) << pty.dump();
+  // The end tone: the run waits for its key.
+  ASSERT_TRUE(pty.wait_until([&] { return pty.bells() > 0; })) << pty.dump();
   if (sixel) {
     EXPECT_FALSE(pty.contains("From   :")) << pty.dump();
-    EXPECT_NE(pty.last_sixel().find("\"1;1;800;480"), std::string::npos);
+    const gk::BitmapFont& font = gk::font_for_cell(false, cell_w, cell_h);
+    // The legend's rows from the bottom of 24: "Completed" on the status line (y 31), the
+    // sample number (y 61), the Samples value (y 91); columns x * 80 / 1350.
+    std::string differs;
+    ASSERT_TRUE(pty.wait_until([&] {
+      const SixelFrame f = frame_of(pty, cell_w, cell_h);
+      differs = glyphs_differ(f, font, 23, 48, "Completed", 12, 0);
+      return differs.empty();
+    })) << differs;
+    const SixelFrame f = frame_of(pty, cell_w, cell_h);
+    ASSERT_TRUE(f.faults.empty()) << f.faults.front();
+    EXPECT_EQ(glyphs_differ(f, font, 22, 38, "Sample :", 15, 0), "");
+    EXPECT_EQ(glyphs_differ(f, font, 22, 50, "3", 11, 0), "");
+    EXPECT_EQ(glyphs_differ(f, font, 21, 7, "Samples:", 15, 0), "");
+    EXPECT_EQ(glyphs_differ(f, font, 21, 16, "3", 11, 0), "");
+    const std::string& first = pty.sixels().front().data;
+    EXPECT_NE(
+        first.find("\"1;1;" + std::to_string(80 * cell_w) + ";" + std::to_string(24 * cell_h)),
+        std::string::npos);
+    EXPECT_GT(pty.sixels().size(), 3u);
+    for (size_t i = 1; i < pty.sixels().size(); ++i)
+      EXPECT_LT(pty.sixels()[i].data.size() * 3, first.size()) << "image " << i;
   } else {
     EXPECT_EQ(pty.sixel_images(), 0);
     EXPECT_TRUE(pty.contains("From   :")) << pty.dump();
   }
-  // The end tone: the run waits for its key ("Completed" may be in the picture).
-  ASSERT_TRUE(pty.wait_until([&] { return pty.bells() > 0; })) << pty.dump();
   pty.press("Space");
   ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
   EXPECT_EQ(pty.text(1, 37, 8), "Korvalen");
@@ -84,6 +119,10 @@ void GraphRun::answered(const char* attributes, bool sixel) {
 
 TEST_F(GraphRun, ATerminalListingSixelGetsThePicture) {
   answered("\x1b[?62;4;22c", true);
+}
+
+TEST_F(GraphRun, ASixelPictureFitsSmallCells) {
+  answered("\x1b[?62;4;22c", true, 6, 13);
 }
 
 TEST_F(GraphRun, ATerminalWithoutSixelGetsTheCells) {

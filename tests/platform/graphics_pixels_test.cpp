@@ -16,14 +16,14 @@ Kit graph_kit() {
   return kit;
 }
 
-// Compares the glyph of ch with the raster at (left, top), and the rest of its 17 x 30 cell
-// from cell_left with the back colour.
-void expect_glyph(const Raster& r, const BitmapFont& f, char ch, int left, int top, int colour,
-                  int back) {
+// Compares the glyph of ch with the raster from (left, top), its rows from `from` to `to`
+// (the rows its cell holds), ink in colour and the rest in the back colour.
+void expect_glyph(const Raster& r, const BitmapFont& f, char ch, int left, int top, int from,
+                  int to, int colour, int back) {
   const uint8_t* g = f.glyph(char32_t(ch));
   ASSERT_NE(g, nullptr);
   int ink = 0;
-  for (int y = 0; y < f.height; ++y)
+  for (int y = from; y <= to; ++y)
     for (int x = 0; x < f.width; ++x) {
       const int want = f.pixel(g, x, y) ? colour : back;
       ink += f.pixel(g, x, y);
@@ -32,32 +32,66 @@ void expect_glyph(const Raster& r, const BitmapFont& f, char ch, int left, int t
   EXPECT_GT(ink, 0) << ch;
 }
 
+// A picture's texts are in the 16 x 32 fonts (bold for the standard set), 16 pixels of
+// each 16.875-unit cell: letters stand one pixel apart or two, not spaced out. The font's
+// first and last rows hold no ink of a letter or digit and fall outside the 30-row cell.
 TEST(PixelRenderer, TextsLandWhereTheFontSays) {
   struct {
     int x, y, style;
     const char* text;
     int colour, back;
     int left, second, top;  // the glyphs' left pixels and their top row, worked out by hand
+    bool bold;
   } cases[] = {
-      // Small set (12 x 24) from x: the cell 100..116.875, the glyph 2.4 in, its top row
-      // 3 + 23 units above y, so raster row 999 - (100 + 26).
-      {100, 100, 1, "Ag", 15, 0, 102, 119, 873},
-      // Standard set (14 x 28) centred on 675: two cells from 658.125, the glyph 1.4 in, its
-      // top 1 + 27 above y.
-      {675, 500, 64, "W.", 14, 8, 660, 676, 471},
+      // Small set from x: the cell 100..116.875, the glyph 0.4375 in; the cell's top row is
+      // raster row 999 - (100 + 29) = 870, the glyph's one above it.
+      {100, 100, 1, "Ag", 15, 0, 100, 117, 869, false},
+      // Standard set centred on 675: two cells from 658.125, the glyphs from 658.5625 and
+      // 675.4375; the cell's top row 999 - 529 = 470.
+      {675, 500, 64, "W.", 14, 8, 659, 675, 469, true},
   };
   for (const auto& c : cases) {
     Kit kit = graph_kit();
     SAYSTRING(kit, c.x, c.y, c.style, c.back, c.colour, c.text);
     const Raster r = render_pixels(kit.list, 1);
-    const BitmapFont& f = c.style & 1 ? small_font() : standard_font();
-    expect_glyph(r, f, c.text[0], c.left, c.top, c.colour, c.back);
-    expect_glyph(r, f, c.text[1], c.second, c.top, c.colour, c.back);  // one cell on
+    const BitmapFont& f = font_for_cell(c.bold, 16, 30);
+    ASSERT_EQ(f.width, 16);
+    ASSERT_EQ(f.height, 32);
+    ASSERT_EQ(f.bold, c.bold);
+    EXPECT_EQ(f.ink_top, 1);
+    EXPECT_EQ(f.ink_bottom, 30);
+    expect_glyph(r, f, c.text[0], c.left, c.top, 1, 30, c.colour, c.back);
+    expect_glyph(r, f, c.text[1], c.second, c.top, 1, 30, c.colour, c.back);  // one cell on
     // The back colour fills the cells' box and stops at it.
     EXPECT_EQ(r.at(c.left, 999 - c.y), c.back);
     EXPECT_EQ(r.at(c.left, 999 - (c.y + 29)), c.back);
     EXPECT_EQ(r.at(c.left, 999 - (c.y + 30)), 0);
     EXPECT_EQ(r.at(c.left, 999 - (c.y - 1)), 0);
+  }
+}
+
+// The largest font that fits a cell: no wider, its letters no taller; bold for the standard
+// set where a bold one fits, else regular; the smallest when nothing fits.
+TEST(PixelRenderer, EachCellGetsTheLargestFontThatFits) {
+  struct {
+    int w, h;
+    bool bold;
+    int font_w, font_h;
+    bool font_bold;
+  } cases[] = {
+      {16, 30, true, 16, 32, true},   {16, 30, false, 16, 32, false},
+      {6, 13, true, 6, 12, false},    {6, 12, false, 6, 12, false},
+      {10, 20, true, 10, 20, true},   {10, 19, false, 10, 20, false},
+      {10, 18, false, 10, 18, false}, {9, 18, true, 8, 16, true},
+      {7, 15, false, 6, 12, false},   {8, 16, true, 8, 16, true},
+      {12, 24, false, 12, 24, false}, {20, 40, true, 16, 32, true},
+      {5, 10, false, 6, 12, false},
+  };
+  for (const auto& c : cases) {
+    const BitmapFont& f = font_for_cell(c.bold, c.w, c.h);
+    EXPECT_EQ(f.width, c.font_w) << c.w << " x " << c.h;
+    EXPECT_EQ(f.height, c.font_h) << c.w << " x " << c.h;
+    EXPECT_EQ(f.bold, c.font_bold) << c.w << " x " << c.h;
   }
 }
 
@@ -76,19 +110,56 @@ TEST(PixelRenderer, LinesAreTwoPixelsAndAClearOfThePlotLeavesTheFrame) {
     EXPECT_EQ(r.at(x, 999 - y), 15) << x << "," << y;
 }
 
+// Drawn again only where the list's damage says, a picture and a terminal's cells of any
+// size hold what a whole drawing holds.
 TEST(PixelRenderer, DrawingOnlyTheDamageMatchesAWholeDrawing) {
-  Kit kit;
-  test::open_graph_screen(kit);
-  Raster shown = render_pixels(kit.list, 1);
-  kit.list.take_damage();
-  for (int n = 1; n <= 240; ++n) {
-    test::show_sample(kit, n, (n * 53) % 170);
-    if (n == 3) CLRWIN(kit, 101, 226, 1249, 975);
-    if (n == 50) SAYSTRING(kit, 675, 250, 16, 8, 14, "Quit (Y/N)? ");
-    if (n == 51) CLRLINE(kit, 490, 250, 24);
-    render_pixels(kit.list, kit.list.take_damage(), shown);
-    if (n % 60 == 0 || n == 51 || n == 52) {
-      ASSERT_TRUE(shown.pixels == render_pixels(kit.list, 1).pixels) << "after sample " << n;
+  const PixelLayout layouts[] = {PixelLayout::picture(), PixelLayout::cells(24, 80, 6, 13),
+                                 PixelLayout::cells(24, 80, 10, 20),
+                                 PixelLayout::cells(39, 120, 9, 18)};
+  for (const PixelLayout& lay : layouts) {
+    SCOPED_TRACE(std::to_string(lay.width) + " x " + std::to_string(lay.height));
+    Kit kit;
+    test::open_graph_screen(kit);
+    Raster shown = render_pixels(kit.list, lay);
+    kit.list.take_damage();
+    for (int n = 1; n <= 240; ++n) {
+      test::show_sample(kit, n, (n * 53) % 170);
+      if (n == 3) CLRWIN(kit, 101, 226, 1249, 975);
+      if (n == 50) SAYSTRING(kit, 675, 250, 16, 8, 14, "Quit (Y/N)? ");
+      if (n == 51) CLRLINE(kit, 490, 250, 24);
+      render_pixels(kit.list, lay, lay.damage_rect(kit.list.take_damage()), shown);
+      if (n % 60 == 0 || n == 51 || n == 52) {
+        ASSERT_TRUE(shown.pixels == render_pixels(kit.list, lay).pixels) << "after sample " << n;
+      }
+    }
+  }
+}
+
+// On a terminal's cells the plot's clear leaves the frame standing and the plot empty,
+// however many units a pixel stands for.
+TEST(PixelRenderer, OnCellsAClearOfThePlotLeavesTheFrame) {
+  // The frame's bottom (y 225) in the lowest pixel row of the plot's 17 rows of cells; its
+  // top (y 980) 755 units higher at 775 units to the plot's 17 x h pixels; its sides at x 99
+  // and 1251 times 80 w / 1350.
+  struct {
+    int w, h, top, bottom, left, right;
+  } cases[] = {{6, 13, 5, 220, 35, 444}, {10, 20, 8, 339, 58, 741}};
+  for (const auto& c : cases) {
+    const PixelLayout lay = PixelLayout::cells(24, 80, c.w, c.h);
+    Kit kit = graph_kit();
+    XYAXES(kit, 99, 225, 1152, 755, 0, 0, 88, 15);
+    TIMEGRAPH(kit, 1250, 225, 5, 230, 2062, 0, 0, 0);
+    for (int n = 0; n < 230; ++n) TIMEDATA(kit, 4 + (n * 37) % 740, 0, 0, 0);
+    CLRWIN(kit, 101, 226, 1249, 975);
+    const Raster r = render_pixels(kit.list, lay);
+    for (int x = c.left; x <= c.right; ++x) {
+      ASSERT_EQ(r.at(x, c.bottom), 15) << x;
+      ASSERT_EQ(r.at(x, c.top), 15) << x;
+    }
+    for (int y = c.top + 1; y < c.bottom; ++y) {
+      ASSERT_EQ(r.at(c.left, y), 15) << y;
+      ASSERT_EQ(r.at(c.right, y), 15) << y;
+      for (int x = c.left + 1; x < c.right; ++x) ASSERT_EQ(r.at(x, y), 0) << x << "," << y;
     }
   }
 }

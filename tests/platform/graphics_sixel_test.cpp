@@ -1,107 +1,51 @@
-// Sixel images decoded back to pixels, and the terminal answers that decide on sixel.
+// Sixel images decoded back to pixels as a terminal shows them, the graph drawn at the
+// terminal's own cells and kept up to date by what changed, and the terminal answers that
+// decide on sixel.
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <array>
 #include <random>
 #include <string>
 
 #include "platform/graphics/kit.h"
 #include "platform/graphics/pixel_render.h"
 #include "platform/graphics/sixel.h"
+#include "platform/graphics/sixel_screen.h"
+#include "tests/support/frame_glyphs.h"
 #include "tests/support/graph_screen.h"
+#include "tests/support/sixel_frame.h"
 
 namespace kr::gk {
 namespace {
 
-// A small sixel decoder: colour registers set and chosen, "!n" repeats, "$" back to the
-// band's start, "-" to the next band. Pixels nothing drew stay 255.
-struct Decoded {
-  int width = 0, height = 0;
-  std::vector<int> pixels;
-  Palette palette{};
-  std::string fault;
-};
+using test::SixelFrame;
 
-int number(const std::string& s, size_t& i) {
-  int v = 0;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
-    v = v * 10 + (s[i++] - '0');
-  return v;
-}
-
-Decoded failed(std::string why) {
-  Decoded d;
-  d.fault = std::move(why);
-  return d;
-}
-
-Decoded decode(const std::string& s) {
-  Decoded d;
-  size_t i = s.find('q');
-  if (s.rfind("\x1bP", 0) != 0 || i == std::string::npos) return failed("no sixel start");
-  ++i;
-  if (s[i] == '"') {  // raster attributes: aspect, aspect, width, height
-    ++i;
-    number(s, i), ++i, number(s, i), ++i;
-    d.width = number(s, i), ++i;
-    d.height = number(s, i);
+// Every pixel of the frame from (left, top) on is the raster's, and each colour the image
+// used has the raster's value in per cent.
+void expect_same(const SixelFrame& f, const Raster& r) {
+  ASSERT_TRUE(f.faults.empty()) << f.faults.front();
+  ASSERT_EQ(f.width * f.height, r.width * r.height);
+  std::array<bool, 16> used{};
+  for (size_t i = 0; i < r.pixels.size(); ++i) {
+    const int c = f.pixels[i];
+    if (c != r.pixels[i]) {
+      FAIL() << "pixel " << i % size_t(r.width) << "," << i / size_t(r.width) << " is " << c
+             << ", not " << int(r.pixels[i]);
+    }
+    used[size_t(c)] = true;
   }
-  d.pixels.assign(size_t(d.width * d.height), 255);
-  int x = 0, band = 0, colour = 0;
-  while (i < s.size()) {
-    const char c = s[i];
-    if (c == '\x1b') break;
-    if (c == '#') {
-      ++i;
-      colour = number(s, i);
-      if (i < s.size() && s[i] == ';') {
-        ++i;
-        number(s, i), ++i;  // colour space 2: per cent
-        const int r = number(s, i);
-        ++i;
-        const int g = number(s, i);
-        ++i;
-        const int b = number(s, i);
-        d.palette[size_t(colour)] = {uint8_t(r), uint8_t(g), uint8_t(b)};
-      }
-      continue;
-    }
-    int repeat = 1;
-    if (c == '!') {
-      ++i;
-      repeat = number(s, i);
-    }
-    const char sx = s[i++];
-    if (sx == '$') {
-      x = 0;
-    } else if (sx == '-') {
-      x = 0, band += 6;
-    } else if (sx >= '?' && sx <= '~') {
-      for (int k = 0; k < repeat; ++k, ++x)
-        for (int bit = 0; bit < 6; ++bit)
-          if (((sx - '?') >> bit) & 1) {
-            if (x >= d.width || band + bit >= d.height) return failed("a sixel off the image");
-            d.pixels[size_t((band + bit) * d.width + x)] = colour;
-          }
-    } else {
-      return failed(std::string("unexpected ") + sx);
-    }
-  }
-  if (s.substr(s.size() - 2) != "\x1b\\") d.fault = "no string terminator";
-  return d;
-}
-
-void expect_same(const Decoded& d, const Raster& r) {
-  ASSERT_EQ(d.fault, "");
-  ASSERT_EQ(d.width, r.width);
-  ASSERT_EQ(d.height, r.height);
-  for (int y = 0; y < r.height; ++y)
-    for (int x = 0; x < r.width; ++x)
-      ASSERT_EQ(d.pixels[size_t(y * r.width + x)], r.at(x, y)) << x << "," << y;
   for (size_t c = 0; c < 16; ++c) {
-    EXPECT_EQ(d.palette[c].r, r.palette[c].r * 100 / 255) << c;
-    EXPECT_EQ(d.palette[c].b, r.palette[c].b * 100 / 255) << c;
+    if (!used[c]) continue;
+    EXPECT_EQ(f.registers[c][0], r.palette[c].r * 100 / 255) << c;
+    EXPECT_EQ(f.registers[c][1], r.palette[c].g * 100 / 255) << c;
+    EXPECT_EQ(f.registers[c][2], r.palette[c].b * 100 / 255) << c;
   }
+}
+
+size_t colours_defined(const std::string& image) {
+  size_t n = 0;
+  for (size_t at = image.find(";2;"); at != std::string::npos; at = image.find(";2;", at + 1)) ++n;
+  return n;
 }
 
 Raster graph_raster() {
@@ -115,20 +59,37 @@ TEST(Sixel, DecodesToTheRasterEveryPixel) {
   Raster noise(23, 17);  // a height that is no multiple of six
   std::mt19937 gen(5);
   for (auto& p : noise.pixels) p = uint8_t(gen() % 16);
-  expect_same(decode(encode_sixel(noise)), noise);
   const Raster graph = graph_raster();
-  expect_same(decode(encode_sixel(graph)), graph);
-}
-
-TEST(Sixel, FittedToAPixelSizeDecodesToTheScaledRaster) {
-  const Raster graph = graph_raster();
-  for (const auto& [w, h] : {std::pair{640, 384}, std::pair{1600, 1200}, std::pair{801, 599}}) {
-    const Raster want = scaled(graph, w, h);
-    expect_same(decode(encode_sixel(graph, w, h)), want);
+  for (const Raster* r : {static_cast<const Raster*>(&noise), &graph}) {
+    SixelFrame f(r->width, r->height, 1, 1);
+    test::draw_sixel(f, encode_sixel(*r), 1, 1);
+    expect_same(f, *r);
+    EXPECT_EQ(f.images, 1);
+    EXPECT_EQ(f.largest_width, r->width);
+    EXPECT_EQ(f.largest_height, r->height);
   }
 }
 
-// Shrinking keeps a thin line and small text: ink wins over the background.
+// A part is an image of its own size holding that part, defining only the colours in it;
+// nothing is drawn below its last row, though a band of six reaches further.
+TEST(Sixel, APartIsAnImageOfThePartWithItsColours) {
+  Raster r(40, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) r.set(x, y, uint8_t(x < 20 ? 0 : (x + y) % 3 == 0 ? 14 : 8));
+  const PixRect part{17, 4, 31, 15};  // 14 x 11
+  const std::string image = encode_sixel(r, part);
+  SixelFrame f(20, 20, 1, 1);
+  test::draw_sixel(f, image, 1, 1);
+  ASSERT_TRUE(f.faults.empty()) << f.faults.front();
+  EXPECT_EQ(f.largest_width, 14);
+  EXPECT_EQ(f.largest_height, 11);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      ASSERT_EQ(f.at(x, y), x < 14 && y < 11 ? r.at(17 + x, 4 + y) : -1) << x << "," << y;
+  EXPECT_EQ(colours_defined(image), 3u);  // 0, 8 and 14
+}
+
+// Shrinking keeps a thin line and small text: ink wins over the background (the Epson page).
 TEST(Sixel, ShrinkingKeepsThinLines) {
   Raster r(100, 100);
   for (int x = 0; x < 100; ++x) r.set(x, 51, 14);  // one pixel high
@@ -137,6 +98,106 @@ TEST(Sixel, ShrinkingKeepsThinLines) {
   for (int x = 0; x < 30; ++x)
     for (int y = 0; y < 30; ++y) lit += small.at(x, y) == 14;
   EXPECT_EQ(lit, 30);
+}
+
+struct CellCase {
+  int rows, cols, cell_w, cell_h;
+};
+
+// What the terminal shows, from the whole picture and every update after it, is the list
+// drawn at the terminal's own size, pixel for pixel: while the graph fills, once it
+// scrolls, after a clear of the plot and around the quit question. A sample sends a small
+// part of the whole picture; a drawing that changes no pixel sends nothing.
+TEST(SixelScreen, UpdatesBringTheTerminalToTheList) {
+  const CellCase cases[] = {{24, 80, 6, 13}, {24, 80, 10, 20}};
+  for (const CellCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cell_w) + " x " + std::to_string(c.cell_h));
+    Kit kit;
+    test::open_graph_screen(kit);
+    SixelScreen screen(c.rows, c.cols, {c.cell_w, c.cell_h});
+    const PixelLayout& lay = screen.layout();
+    ASSERT_EQ(lay.width, c.cols * c.cell_w);
+    ASSERT_EQ(lay.height, c.rows * c.cell_h);
+    SixelFrame frame(lay.width, lay.height, c.cell_w, c.cell_h);
+    const std::string whole = screen.whole(kit.list);
+    kit.list.take_damage();
+    test::draw_output(frame, whole);
+    size_t filling_max = 0;
+    for (int n = 1; n <= 260; ++n) {
+      test::show_sample(kit, n, (n * 53) % 150);
+      if (n == 3) CLRWIN(kit, 101, 226, 1249, 975);
+      if (n == 50) SAYSTRING(kit, 675, 250, 16, 8, 14, "Quit (Y/N)? ");
+      if (n == 51) CLRLINE(kit, 490, 250, 24);
+      const std::string sent = screen.update(kit.list, kit.list.take_damage());
+      test::draw_output(frame, sent);
+      if (n > 3 && n < 50) filling_max = std::max(filling_max, sent.size());
+      if (n == 3 || n == 50 || n == 51 || n == 120 || n == 231 || n == 260) {
+        SCOPED_TRACE("after sample " + std::to_string(n));
+        const Raster want = render_pixels(kit.list, lay);
+        expect_same(frame, want);
+        ASSERT_TRUE(screen.shown().pixels == want.pixels);
+      }
+    }
+    EXPECT_LT(filling_max * 5, whole.size()) << filling_max << " of " << whole.size();
+    // The same value again, and a damage with nothing new in it.
+    SAYSTRING(kit, 830, 61, 1, 0, 11, "260");
+    EXPECT_EQ(screen.update(kit.list, kit.list.take_damage()), "");
+    EXPECT_EQ(screen.update(kit.list, Box{0, 0, 1350, 1000}), "");
+  }
+}
+
+// Where each text stands on a picture of 24 rows of 80 cells (row and column from 1): the
+// band's rows one a 30 units from the bottom; the column nearest x * 80 / 1350 (a text of
+// an even style centred on x).
+struct Shown {
+  const char* text;
+  int row, col, colour, back;
+};
+
+void expect_glyphs(const SixelFrame& frame, const BitmapFont& font, const Shown& t) {
+  EXPECT_EQ(test::glyphs_differ(frame, font, t.row, t.col, t.text, t.colour, t.back), "");
+}
+
+// The glyphs a terminal shows are the font's, pixel for pixel: the graph view's X labels on
+// their grey boxes and the run's legend digits (an E.T.R. of 26040, a time, the sample), in
+// cells of 6 x 13 (the 6 x 12 font, a blank row under it) and of 10 x 20 (the 10 x 20 font).
+TEST(SixelScreen, LabelsAndDigitsAreTheFontsGlyphs) {
+  struct {
+    int cell_w, cell_h, font_w, font_h;
+  } sizes[] = {{6, 13, 6, 12}, {10, 20, 10, 20}};
+  const Shown x_labels[] = {{"1", 18, 7, 11, 8}, {"115", 18, 41, 11, 8}, {"230", 18, 75, 11, 8}};
+  const Shown legend[] = {{"10:00:07", 18, 48, 11, 0}, {"26040", 21, 49, 11, 0},
+                          {"7", 22, 50, 11, 0},        {"Running", 23, 48, 12, 0},
+                          {"E.T.R. :", 21, 38, 15, 0}, {"Korvalen", 24, 67, 14, 0}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.cell_w) + " x " + std::to_string(s.cell_h));
+    for (const bool bold : {false, true}) {
+      const BitmapFont& font = font_for_cell(bold, s.cell_w, s.cell_h);
+      ASSERT_EQ(font.width, s.font_w);
+      ASSERT_EQ(font.height, s.font_h);
+    }
+    const BitmapFont& small = font_for_cell(false, s.cell_w, s.cell_h);
+    const BitmapFont& standard = font_for_cell(true, s.cell_w, s.cell_h);
+    Kit view;
+    test::open_view_screen(view, 230);
+    SixelScreen on_view(24, 80, {s.cell_w, s.cell_h});
+    SixelFrame view_frame(80 * s.cell_w, 24 * s.cell_h, s.cell_w, s.cell_h);
+    test::draw_output(view_frame, on_view.whole(view.list));
+    ASSERT_TRUE(view_frame.faults.empty()) << view_frame.faults.front();
+    for (const Shown& t : x_labels) expect_glyphs(view_frame, small, t);
+
+    Kit run;
+    test::open_graph_screen(run);
+    SixelScreen on_run(24, 80, {s.cell_w, s.cell_h});
+    SixelFrame run_frame(80 * s.cell_w, 24 * s.cell_h, s.cell_w, s.cell_h);
+    test::draw_output(run_frame, on_run.whole(run.list));
+    run.list.take_damage();
+    test::show_sample(run, 7, 26040);  // sent as an update
+    test::draw_output(run_frame, on_run.update(run.list, run.list.take_damage()));
+    ASSERT_TRUE(run_frame.faults.empty()) << run_frame.faults.front();
+    for (const Shown& t : legend)
+      expect_glyphs(run_frame, std::string_view(t.text) == "Korvalen" ? standard : small, t);
+  }
 }
 
 TEST(TerminalAnswers, SixelOnlyWhenTheAttributesList4) {

@@ -47,6 +47,36 @@ inline void open_graph_screen(gk::Kit& kit) {
   SAYSTRING(kit, 100, 1, 1, 0, 12, "Start 01/02/25 at 10:00am -- Currently 01/02/25 09:59:00");
 }
 
+// The graph view's screen over a page of samples: the frame, the X labels on their grey
+// boxes, the legend and the key legend, level 4's Y labels and the plot.
+inline void open_view_screen(gk::Kit& kit, int samples) {
+  using namespace gk;
+  kit.driver_loaded = true;
+  SETVIDEO(kit, GETVIDEO(kit, 0));
+  SETHIRES(kit, 0);
+  SETPAL(kit, 1, 0, 0);
+  DATARESET(kit);
+  for (int i = 0; i < samples; ++i) DATASTORE(kit, 5.0 * ((i * 53) % 600), 0, 0, 0);
+  XYAXES(kit, 99, 225, 1152, 755, 2, 0, 88, 15);
+  CLIPWIN(kit, 0, 0, 1348, 975);
+  SAYSTRING(kit, 140, 151, 17, 0, 11, "File Name :KORVA1");
+  SAYSTRING(kit, 140, 121, 17, 0, 11, "Run Date  :01/02/25");
+  const char* keys[] = {"PgUp = +Y Scale", "PgDn = -Y Scale", "Right= +X Scale", "Left = -X Scale",
+                        "Esc  = Quit"};
+  for (int i = 0; i < 5; ++i) SAYSTRING(kit, 900, 151 - 30 * i, 1, 0, 14, keys[i]);
+  SAYSTRING(kit, 1175, 1, 0, 0, 14, "Korvalen");
+  CLRWIN(kit, 101, 226, 1249, 975);
+  LABELY(kit, 20, 223, 49, 3, 1, 0, 15, "  0 40 80120160200240280320360400440480520560600640");
+  LABELY(kit, 1275, 223, 49, 3, 1, 0, 15, "0  40 80 120160200240280320360400440480520560600640");
+  DATAPC(kit, 25);
+  CLIPWIN(kit, 0, 0, 1349, 975);
+  CLRLINE(kit, 60, 181, 80);
+  SAYSTRING(kit, 100, 181, 17, 8, 11, "1");
+  SAYSTRING(kit, 675, 181, 17, 8, 11, "115");
+  SAYSTRING(kit, 1250, 181, 17, 8, 11, "230");
+  XYGRAPH(kit, 100, 225, 5, 0, 14);
+}
+
 // One sample's values in the legend and its point, as the run shows them.
 inline void show_sample(gk::Kit& kit, int n, double etr) {
   using namespace gk;

@@ -242,8 +242,7 @@ bool Pty::pump(int wait_ms) {
       if (n < 0 && errno == EIO) std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
       break;
     }
-    const std::string shown = take_in(std::string(buf, static_cast<size_t>(n)));
-    vterm_input_write(vt_, shown.data(), shown.size());
+    take_in(std::string(buf, static_cast<size_t>(n)));
     got = true;
   }
   vterm_screen_flush_damage(screen_);
@@ -259,7 +258,7 @@ void Pty::answer_queries(std::string device_attributes, std::string cell_size) {
   answers_ = {std::move(device_attributes), std::move(cell_size)};
 }
 
-std::string Pty::take_in(std::string bytes) {
+void Pty::take_in(std::string bytes) {
   if (answers_) {
     // The program writes each question whole, in one write.
     const std::pair<std::string_view, const std::string*> asked[] = {
@@ -271,15 +270,19 @@ std::string Pty::take_in(std::string bytes) {
       }
     }
   }
-  std::string shown;
   while (!bytes.empty()) {
     if (!in_sixel_) {
       const size_t start = bytes.find("\x1bP");
-      shown.append(bytes, 0, start);
+      // What comes before an image goes to the emulator first, so that the cursor stands
+      // where the image goes.
+      vterm_input_write(vt_, bytes.data(), std::min(start, bytes.size()));
       if (start == std::string::npos) break;
       in_sixel_ = true;
       sixel_.clear();
       bytes.erase(0, start);
+      VTermPos at{};
+      vterm_state_get_cursorpos(vterm_obtain_state(vt_), &at);
+      sixel_at_ = {at.row + 1, at.col + 1};
     }
     // The end may come split over two reads: looked for from the image's last byte on.
     const size_t from = sixel_.empty() ? 0 : sixel_.size() - 1;
@@ -290,10 +293,10 @@ std::string Pty::take_in(std::string bytes) {
     sixel_.resize(end + 2);
     in_sixel_ = false;
     ++sixel_images_;
-    last_sixel_ = std::move(sixel_);
+    last_sixel_ = sixel_;
+    sixels_.push_back({sixel_at_.first, sixel_at_.second, std::move(sixel_)});
     sixel_.clear();
   }
-  return shown;
 }
 
 void Pty::settle() {

@@ -56,6 +56,13 @@ class Pty {
   // Sixel images the program sent: how many, and the last one whole.
   int sixel_images() const { return sixel_images_; }
   const std::string& last_sixel() const { return last_sixel_; }
+  // Every image in the order sent, with the cell (from 1) where its top left stands: where
+  // the cursor stood when it began.
+  struct SixelImage {
+    int row = 1, col = 1;
+    std::string data;
+  };
+  const std::vector<SixelImage>& sixels() const { return sixels_; }
 
   // Waits (reading the program's output) until the condition holds and the program has
   // stopped writing for a moment, so that what is read is a whole screen update; false when
@@ -107,13 +114,15 @@ class Pty {
   int bells_ = 0;
   bool obey_resize_ = false;
   std::optional<std::pair<std::string, std::string>> answers_;
-  // Takes out of the program's output what the emulator does not show: the questions the
-  // harness answers itself, and sixel images.
-  std::string take_in(std::string bytes);
+  // Gives the emulator the program's output but for what it does not show: the questions
+  // the harness answers itself, and sixel images, which are kept.
+  void take_in(std::string bytes);
   std::string sixel_;  // an image still coming in
   bool in_sixel_ = false;
   int sixel_images_ = 0;
   std::string last_sixel_;
+  std::pair<int, int> sixel_at_{1, 1};
+  std::vector<SixelImage> sixels_;
   std::optional<std::pair<int, int>> resize_request_;
 };
 
