@@ -10,6 +10,7 @@
 #include "run/command_setup.h"
 #include "run/do_it.h"
 #include "run/prepare_run.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/unattended_fixture.h"
 
 namespace kr::app {
@@ -233,6 +234,31 @@ TEST_F(UnattendedRun, AScheduledStartAlreadyPastTodayIsTomorrowsAndTheEndFollows
     EXPECT_EQ(t().g.start_date, c.start_date) << c.args[1];
     EXPECT_EQ(t().g.end_date, c.end_date) << c.args[1];
     EXPECT_EQ(t().g.schedule_on, 1);
+  }
+}
+
+// The room the options' load file needs is checked on the copy too: a size the disk
+// cannot hold (rule 90) or the To location cannot (rule 100) makes no load file and
+// stores nothing.
+TEST_F(UnattendedRun, ASizeTheDisksCannotHoldMakesNoLoadFileAndStoresNothing) {
+  struct Case {
+    const char* dir;
+    int code;
+  } cases[] = {{"to", 100}, {"work", 90}};
+  for (const Case& c : cases) {
+    test::SmallDisk disk(path(c.dir));
+    if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
+    std::filesystem::current_path(path("work"));  // into the small file system, if it is one
+    configure({.iterations = 2});
+    const std::string config = read("work/krconfig.dat");
+    const size_t told_before = told().size();
+    EXPECT_EQ(run({"--size", "2048"}), 2) << c.dir;
+    ASSERT_EQ(told().size(), told_before + 1);
+    EXPECT_EQ(told().back().rfind(std::to_string(c.code) + ": Not enough disk space", 0), 0u)
+        << told().back();
+    EXPECT_EQ(read("work/krconfig.dat"), config) << c.dir;
+    EXPECT_FALSE(exists("work/}@2048kb.llf")) << c.dir;
+    EXPECT_EQ(files_in("from"), std::vector<std::string>{"}@1kb.llf"}) << c.dir;
   }
 }
 
