@@ -262,5 +262,30 @@ TEST_F(UnattendedRun, ASizeTheDisksCannotHoldMakesNoLoadFileAndStoresNothing) {
   }
 }
 
+// --save keeps the set as Save As does once the run ends; a name Save As would not take
+// refuses the run before it starts.
+TEST_F(UnattendedRun, SaveKeepsTheSetAtTheEndAndABadNameRefusesTheRun) {
+  configure({.iterations = 2});
+  EXPECT_EQ(run({"--save", "NIGHT01"}), 0);
+  for (const char* f : {"work/NIGHT01.KRD", "work/NIGHT01.k01", "work/NIGHT01.hdr"})
+    EXPECT_TRUE(exists(f)) << f;
+  EXPECT_EQ(read("work/NIGHT01.KRD"), read("work/korvalen.dat"));
+  EXPECT_EQ(stored_config().RESULTS_NAME, "saved");
+  EXPECT_EQ(stored_config().SAVED_AS, "NIGHT01.KRD");
+  // A second night under the same name replaces the set.
+  EXPECT_EQ(run({"--samples", "3", "--save", "C:\\work\\NIGHT01.XYZ"}), 0);
+  EXPECT_EQ(read("work/NIGHT01.KRD"), read("work/korvalen.dat"));
+  EXPECT_EQ(records().size(), 3u);
+
+  const size_t calls = copier->calls.size();
+  const std::string config = read("work/krconfig.dat");
+  EXPECT_EQ(run({"--samples", "4", "--save", "C:\\nowhere\\NIGHT02"}), 2);
+  EXPECT_EQ(told().back(), "--save C:\\nowhere\\NIGHT02: Path Not Found");
+  EXPECT_EQ(run({"--save", ".KRD"}), 2);
+  EXPECT_EQ(told().back(), "--save .KRD: No name to save under");
+  EXPECT_EQ(copier->calls.size(), calls);
+  EXPECT_EQ(read("work/krconfig.dat"), config);
+}
+
 }  // namespace
 }  // namespace kr::app
