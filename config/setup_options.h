@@ -15,8 +15,8 @@
 namespace kr::app {
 
 // The Frequency list's intervals in seconds; 0 is Continuous.
-inline constexpr std::array<int16_t, 10> frequency_seconds = {0,   5,   10,  15,  30,
-                                                              60,  120, 300, 600, 900};
+inline constexpr std::array<int16_t, 10> frequency_seconds = {0,  5,   10,  15,  30,
+                                                              60, 120, 300, 600, 900};
 
 // A Transfer Size as given: a number of Kb from the list, or bytes ("-Other-").
 struct SizeOption {
@@ -30,11 +30,11 @@ struct SetupOptions {
   std::optional<int64_t> samples;
   bool continuous = false;  // as many samples as the program takes
   std::optional<int16_t> every;
-  std::optional<bool> vary;       // --vary / --steady
-  std::optional<bool> read_only;  // --read-only / --read-write
-  std::optional<bool> both_ways;  // --both-ways / --one-way
-  std::optional<int16_t> files;   // Multi-File names; 0: a single name
-  std::optional<int32_t> at, until;  // clock values of the scheduled start and end
+  std::optional<bool> vary;             // --vary / --steady
+  std::optional<bool> read_only;        // --read-only / --read-write
+  std::optional<bool> both_ways;        // --both-ways / --one-way
+  std::optional<int16_t> files;         // Multi-File names; 0: a single name
+  std::optional<int32_t> at, until;     // clock values of the scheduled start and end
   std::optional<int32_t> below, count;  // threshold rate (Kb/s) and window (samples)
 };
 

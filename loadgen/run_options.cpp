@@ -85,10 +85,9 @@ std::string load_usage() {
   s += "\nSetup, as the Setup pull-down sets it:\n";
   for (const SetupOption& o : setup_options(krload_variant()))
     s += option_line(o.name, o.value, o.help);
-  s +=
-      "\nEvery way out (the samples done, --for, SIGINT, SIGTERM, SIGHUP) removes the load file\n"
-      "and the copies. Exit status: 0 completed, 1 an error (a copy failed), 2 refused by a\n"
-      "rule or a bad option; a signal ends the program by that signal after its clean-up.\n";
+  s += "\nEvery way out (the samples done, --for, SIGINT, SIGTERM, SIGHUP) removes the load file\n"
+       "and the copies. Exit status: 0 completed, 1 an error (a copy failed), 2 refused by a\n"
+       "rule or a bad option; a signal ends the program by that signal after its clean-up.\n";
   return s;
 }
 

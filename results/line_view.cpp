@@ -30,9 +30,8 @@ std::string two(int n) {
 std::string iso_time(int32_t day, int32_t clock_value) {
   const Date d = date_of(day);
   const int32_t h = std::max(clock_value - 1, 0);
-  return std::to_string(d.year) + "-" + two(d.month) + "-" + two(d.day) + "T" +
-         two(h / 360'000) + ":" + two(h / 6'000 % 60) + ":" + two(h / 100 % 60) + "." +
-         two(h % 100);
+  return std::to_string(d.year) + "-" + two(d.month) + "-" + two(d.day) + "T" + two(h / 360'000) +
+         ":" + two(h / 6'000 % 60) + ":" + two(h / 100 % 60) + "." + two(h % 100);
 }
 
 // H:MM:SS.

@@ -148,7 +148,8 @@ bool values_taken(Tester& t, SetupOptions& o) {
   if (o.to && (*o.to = checked_location(t, "to", *o.to)).empty()) return false;
   if (o.size && !o.size->bytes && !listed_size(o.size->number))
     return bad("--size " + digits(o.size->number) + ": not a listed size (1 2 4 8 16 32 64 128 " +
-               "256 512 1024 2048 Kb)" + (t.variant.other_size ? "; bytes are given as 1500B" : ""));
+               "256 512 1024 2048 Kb)" +
+               (t.variant.other_size ? "; bytes are given as 1500B" : ""));
   return true;
 }
 

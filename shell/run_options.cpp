@@ -80,12 +80,11 @@ std::string tester_usage() {
   s += "\nSetup, stored as the Setup pull-down stores it (what is not given stays):\n";
   for (const SetupOption& o : setup_options(tester_variant()))
     s += option_line(o.name, o.value, o.help);
-  s +=
-      "\nOne line a sample on stdout (CSV with the export's columns, or --json); progress on\n"
-      "stderr when it is a terminal, errors always. Exit status: 0 completed, 1 an error (a\n"
-      "copy failed, a file could not be written), 2 refused by a rule or a bad option, 3\n"
-      "completed and the threshold fired. SIGINT, SIGTERM and SIGHUP end the run the\n"
-      "orderly way (samples written, copies removed) and then the program by that signal.\n";
+  s += "\nOne line a sample on stdout (CSV with the export's columns, or --json); progress on\n"
+       "stderr when it is a terminal, errors always. Exit status: 0 completed, 1 an error (a\n"
+       "copy failed, a file could not be written), 2 refused by a rule or a bad option, 3\n"
+       "completed and the threshold fired. SIGINT, SIGTERM and SIGHUP end the run the\n"
+       "orderly way (samples written, copies removed) and then the program by that signal.\n";
   return s;
 }
 

@@ -42,9 +42,9 @@ TEST(SetupOptions, RefusesWhatNoPickerWouldTake) {
   const struct {
     const char* name;
     const char* value;
-  } bad[] = {{"size", "64mb"}, {"size", "-1"},   {"size", ""},     {"samples", "32768"},
-             {"samples", "2x"}, {"every", "7"},  {"every", "-5"},  {"files", "1000"},
-             {"at", "24:30"},   {"at", "7"},     {"until", ""},    {"below", "10000"},
+  } bad[] = {{"size", "64mb"},  {"size", "-1"}, {"size", ""},    {"samples", "32768"},
+             {"samples", "2x"}, {"every", "7"}, {"every", "-5"}, {"files", "1000"},
+             {"at", "24:30"},   {"at", "7"},    {"until", ""},   {"below", "10000"},
              {"count", "1.5"}};
   for (const auto& b : bad) {
     SetupOptions o;

@@ -124,10 +124,10 @@ TEST_F(Unattended, HelpAndVersionSayWhatTheyShouldAndABadOptionIsStatusTwo) {
   auto p = start({KR_KRPROG, "--help"});
   EXPECT_EQ(p->wait(), 0);
   const std::string help = read("out");
-  for (const char* o : {"--run", "--json", "--save NAME", "--from LOCATION", "--to LOCATION",
-                        "--size SIZE", "--samples N", "--every SECONDS", "--vary", "--read-only",
-                        "--both-ways", "--files N", "--at HH:MM", "--until HH:MM", "--below KBS",
-                        "--count N", "--help", "--version"})
+  for (const char* o :
+       {"--run", "--json", "--save NAME", "--from LOCATION", "--to LOCATION", "--size SIZE",
+        "--samples N", "--every SECONDS", "--vary", "--read-only", "--both-ways", "--files N",
+        "--at HH:MM", "--until HH:MM", "--below KBS", "--count N", "--help", "--version"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
   p = start({KR_KRLOAD, "--help"});
   EXPECT_EQ(p->wait(), 0);
@@ -148,8 +148,8 @@ TEST_F(Unattended, HelpAndVersionSayWhatTheyShouldAndABadOptionIsStatusTwo) {
 // Lines on stdout as the samples come, nothing on stderr that is no terminal; a rule's
 // refusal is one line there and status 2.
 TEST_F(Unattended, SamplesGoToStdoutAndARefusalIsOneLineOnStderr) {
-  auto p = start({KR_KRPROG, "--run", "--from", "F:\\", "--to", "T:\\", "--size", "64",
-                  "--samples", "3"});
+  auto p = start(
+      {KR_KRPROG, "--run", "--from", "F:\\", "--to", "T:\\", "--size", "64", "--samples", "3"});
   EXPECT_EQ(p->wait(), 0);
   const std::string out = read("out");
   EXPECT_EQ(out.rfind("\"Start\",\"Finish\",\"Secs\",\"ETR\",\"Record\"\n", 0), 0u) << out;
@@ -167,8 +167,8 @@ TEST_F(Unattended, SamplesGoToStdoutAndARefusalIsOneLineOnStderr) {
 // by the signal.
 TEST_F(Unattended, ASignalEndsTheRunTheOrderlyWay) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    auto p = start({KR_KRPROG, "--run", "--json", "--from", "F:\\", "--to", "T:\\", "--size",
-                    "16", "--samples", "4", "--every", "30"});
+    auto p = start({KR_KRPROG, "--run", "--json", "--from", "F:\\", "--to", "T:\\", "--size", "16",
+                    "--samples", "4", "--every", "30"});
     ASSERT_TRUE(wait_for_output("\"record\":1,")) << read("err");
     p->signal(sig);
     EXPECT_EQ(p->wait(), 128 + sig) << sig;
@@ -221,13 +221,15 @@ TEST_F(Unattended, KrloadEndsByItsTimeOrASignalAndLeavesNoLoadFile) {
   auto p = start({KR_KRLOAD, "--run", "--from", "F:\\", "--to", "T:\\", "--size", "64",
                   "--continuous", "--for", "1s", "--verbose"});
   EXPECT_EQ(p->wait(), 0) << read("err");
-  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   EXPECT_LT(took, 10.0);
   EXPECT_EQ(read("err").rfind("krload: in all ", 0), 0u) << read("err");
   EXPECT_EQ(load_files(), std::vector<std::string>{});
   for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
-    p = start({KR_KRLOAD, "--run", "--from", "F:\\", "--to", "T:\\", "--size", "64",
-               "--continuous", "--every", "5"}, "work2");
+    p = start({KR_KRLOAD, "--run", "--from", "F:\\", "--to", "T:\\", "--size", "64", "--continuous",
+               "--every", "5"},
+              "work2");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (load_files().size() < 3 && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

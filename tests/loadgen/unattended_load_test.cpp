@@ -67,11 +67,14 @@ TEST_F(UnattendedLoad, ARefusedSetupRunsNothingAndItsLoadFileGoesAtTheEnd) {
     uint64_t memory;
   } cases[] = {
       {{"--from", "C:\\from\\", "--size", "4", "--read-only", "--files", "2"},
-       "20: Cannot run \"Multi-File\" in \"Read Only\"", 512ull << 20},
+       "20: Cannot run \"Multi-File\" in \"Read Only\"",
+       512ull << 20},
       {{"--from", "C:\\from\\", "--to", "C:\\to\\", "--size", "4"},
-       "70: Not enough memory to run Korvalen.", 1000},
+       "70: Not enough memory to run Korvalen.",
+       1000},
       {{"--from", "C:\\from\\", "--to", "C:\\to\\"},
-       "140: No \"Transfer Size\" has been selected.  Please", 512ull << 20},
+       "140: No \"Transfer Size\" has been selected.  Please",
+       512ull << 20},
   };
   for (const Case& c : cases) {
     mem.set(c.memory);

@@ -103,30 +103,32 @@ TEST_F(ManyHosts, TheTestersRateFallsAsOneLinkIsSharedAmongMoreCopies) {
     // The same command on every host; %h is the host's name. The shell's PID is krload's
     // once it execs, kept for the pdsh that stops them. --for bounds a load that is missed.
     const std::string each = rig->local_dir() + "/%h";
-    Background loads({"pdsh", "-R", "exec", "-f", "16", "-w", hosts, "ip", "netns", "exec", "%h",
-                      "sh", "-c",
-                      "cd '" + each + "/work' && echo $$ > ../krload.pid && KORVALEN_DRIVES='L=" +
-                          each + "/from;N=" + each + "/share' exec " KR_KRLOAD
-                          " --run --from 'L:\\' --to 'N:\\%h\\' --size 2048 --continuous "
-                          "--for 5m"},
-                     log);
+    Background loads(
+        {"pdsh", "-R", "exec", "-f", "16", "-w", hosts, "ip", "netns", "exec", "%h", "sh", "-c",
+         "cd '" + each + "/work' && echo $$ > ../krload.pid && KORVALEN_DRIVES='L=" + each +
+             "/from;N=" + each +
+             "/share' exec " KR_KRLOAD
+             " --run --from 'L:\\' --to 'N:\\%h\\' --size 2048 --continuous "
+             "--for 5m"},
+        log);
     ASSERT_TRUE(loads.started());
     // Every load copies before the tester starts: each has its copy on the share.
     bool all_copying = false;
     for (int tries = 0; tries < 600 && !all_copying; ++tries) {
       all_copying = true;
       for (int n = 1; n <= k; ++n)
-        all_copying = all_copying && !load_files_below(rig->export_dir() + "/" + rig->ns(n)).empty();
+        all_copying =
+            all_copying && !load_files_below(rig->export_dir() + "/" + rig->ns(n)).empty();
       if (!all_copying) usleep(50'000);
     }
     ASSERT_TRUE(all_copying) << read_file(log);
     usleep(1'000'000);  // past their first copy, into the steady state
     const double loaded = measure();
 
-    const Finished stop = run_program(
-        {"pdsh", "-R", "exec", "-w", hosts, "ip", "netns", "exec", "%h", "sh", "-c",
-         "kill -TERM $(cat '" + each + "/krload.pid')"},
-        {}, 60);
+    const Finished stop =
+        run_program({"pdsh", "-R", "exec", "-w", hosts, "ip", "netns", "exec", "%h", "sh", "-c",
+                     "kill -TERM $(cat '" + each + "/krload.pid')"},
+                    {}, 60);
     EXPECT_EQ(stop.exit_code, 0) << stop.output;
     EXPECT_TRUE(loads.wait(60'000)) << read_file(log);
     const std::string said = read_file(log);

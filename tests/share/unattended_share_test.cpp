@@ -26,15 +26,15 @@ TEST_F(UnattendedShare, RunWithoutAScreenReadsAsTheScreensRun) {
   std::filesystem::create_directories(home + "/work");
   std::filesystem::create_directories(home + "/from");
   std::filesystem::create_directories(rig->export_dir() + "/command");
-  const Finished f = run_program(
-      {KR_KRPROG, "--run", "--json", "--from", "L:\\", "--to", "N:\\command\\", "--size", "2048",
-       "--samples", std::to_string(samples)},
-      {"KORVALEN_DRIVES=L=" + home + "/from;N=" + rig->mount()}, 120, home + "/work");
+  const Finished f =
+      run_program({KR_KRPROG, "--run", "--json", "--from", "L:\\", "--to", "N:\\command\\",
+                   "--size", "2048", "--samples", std::to_string(samples)},
+                  {"KORVALEN_DRIVES=L=" + home + "/from;N=" + rig->mount()}, 120, home + "/work");
   ASSERT_EQ(f.exit_code, 0) << f.output;
   const size_t at = f.output.rfind("{\"type\":\"summary\",\"samples\":5,\"failed\":0,\"mean\":");
   ASSERT_NE(at, std::string::npos) << f.output;
-  const double by_command = std::strtod(f.output.c_str() + f.output.find("\"mean\":", at) + 7,
-                                        nullptr);
+  const double by_command =
+      std::strtod(f.output.c_str() + f.output.find("\"mean\":", at) + 7, nullptr);
   std::printf("screen %.1f KiB/s, --run %.1f KiB/s, %+.2f %%\n", by_screen, by_command,
               100 * (by_command / by_screen - 1));
   RecordProperty("screen_etr_kib_s", std::to_string(by_screen));

@@ -128,22 +128,40 @@ TEST_F(UnattendedRun, OptionsARuleRefusesLeaveTheStoredSetupAsItWas) {
   const test::RunSetup rw{.iterations = 2};
   const test::RunSetup read_only{.read_write = 0, .iterations = 2, .to = "NUL"};
   const RefusedCase cases[] = {
-      {"10", rw, {"--files", "3", "--both-ways"}, "10: Cannot run \"Multi-File\" in \"Bi-Directional\""},
+      {"10",
+       rw,
+       {"--files", "3", "--both-ways"},
+       "10: Cannot run \"Multi-File\" in \"Bi-Directional\""},
       {"20", rw, {"--read-only", "--files", "2"}, "20: Cannot run \"Multi-File\" in \"Read Only\""},
-      {"40", rw, {"--read-only", "--both-ways"},
+      {"40",
+       rw,
+       {"--read-only", "--both-ways"},
        "40: Cannot perform \"Read Only\" in \"Bi-Directional\""},
-      {"50", read_only, {"--read-write"}, "50: A drive and path in the \"To\" field is required in"},
-      {"55", rw, {"--read-only", "--to", "C:\\to\\"},
+      {"50",
+       read_only,
+       {"--read-write"},
+       "50: A drive and path in the \"To\" field is required in"},
+      {"55",
+       rw,
+       {"--read-only", "--to", "C:\\to\\"},
        "55: NUL is required in the \"To\" field for \"Read Only\""},
       {"80", rw, {"--to", "C:/from"}, "80: \"From\" and \"To\" cannot be the same."},
-      {"140", {.iterations = 2, .name = "none"}, {"--samples", "9"},
+      {"140",
+       {.iterations = 2, .name = "none"},
+       {"--samples", "9"},
        "140: No \"Transfer Size\" has been selected.  Please"},
-      {"a path that is not there", rw, {"--to", "C:\\nowhere\\", "--samples", "7"},
+      {"a path that is not there",
+       rw,
+       {"--to", "C:\\nowhere\\", "--samples", "7"},
        "--to C:\\nowhere\\: Path does not exist!"},
-      {"a size not listed", rw, {"--size", "3"},
+      {"a size not listed",
+       rw,
+       {"--size", "3"},
        "--size 3: not a listed size (1 2 4 8 16 32 64 128 256 512 1024 2048 Kb); bytes are "
        "given as 1500B"},
-      {"vary without an interval", rw, {"--every", "0", "--vary"},
+      {"vary without an interval",
+       rw,
+       {"--every", "0", "--vary"},
        "--vary: a Continuous run has no interval to vary (give --every)"},
   };
   for (const RefusedCase& c : cases) {
@@ -168,8 +186,8 @@ TEST_F(UnattendedRun, AStoredFromLocationThatWentAwayIsRefusedByRule120) {
   std::filesystem::remove_all(path("from"));
   const std::string config = read("work/krconfig.dat");
   EXPECT_EQ(run({"--samples", "4"}), 2);
-  EXPECT_EQ(told(), std::vector<std::string>{
-                        "120: The \"From\" path does not exist.  Please enter"});
+  EXPECT_EQ(told(),
+            std::vector<std::string>{"120: The \"From\" path does not exist.  Please enter"});
   EXPECT_EQ(read("work/krconfig.dat"), config);
 }
 
