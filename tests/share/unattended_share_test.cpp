@@ -14,12 +14,14 @@ namespace {
 
 class UnattendedShare : public ShareTest {};
 
+// The screen's run comes before and after, so that a drift of the machine's load over the
+// test weighs on both alike.
 TEST_F(UnattendedShare, RunWithoutAScreenReadsAsTheScreensRun) {
   const std::string screen_home = rig->local_dir() + "/screen";
   std::filesystem::create_directories(screen_home);
   std::filesystem::create_directories(rig->export_dir() + "/screen");
   int64_t taken = 0;
-  const double by_screen = tester_run(screen_home, "N:\\screen\\", &taken).w_etr;
+  const double screen_before = tester_run(screen_home, "N:\\screen\\", &taken).w_etr;
   ASSERT_EQ(taken, samples);
 
   const std::string home = rig->local_dir() + "/command";
@@ -35,8 +37,11 @@ TEST_F(UnattendedShare, RunWithoutAScreenReadsAsTheScreensRun) {
   ASSERT_NE(at, std::string::npos) << f.output;
   const double by_command =
       std::strtod(f.output.c_str() + f.output.find("\"mean\":", at) + 7, nullptr);
-  std::printf("screen %.1f KiB/s, --run %.1f KiB/s, %+.2f %%\n", by_screen, by_command,
-              100 * (by_command / by_screen - 1));
+  const double screen_after = tester_run(screen_home, "N:\\screen\\", &taken).w_etr;
+  ASSERT_EQ(taken, samples);
+  const double by_screen = (screen_before + screen_after) / 2;
+  std::printf("screen %.1f and %.1f KiB/s, --run %.1f KiB/s, %+.2f %%\n", screen_before,
+              screen_after, by_command, 100 * (by_command / by_screen - 1));
   RecordProperty("screen_etr_kib_s", std::to_string(by_screen));
   RecordProperty("command_etr_kib_s", std::to_string(by_command));
   EXPECT_NEAR(by_command / by_screen, 1.0, 0.03)
