@@ -4,6 +4,7 @@
 #include "config/load_file.h"
 #include "config/picker_kit.h"
 #include "config/setup_menu.h"
+#include "config/setup_options.h"
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "core/variant.h"
@@ -33,7 +34,6 @@ void TRANS_SIZE(Tester& t) {
 }
 
 void INTERVALS(Tester& t) {
-  static constexpr std::array<int, 10> seconds = {0, 5, 10, 15, 30, 60, 120, 300, 600, 900};
   form::Window w(t.p.con, popup(6, 31, 15, 19));
   const int item =
       pick(t, {8,
@@ -43,7 +43,7 @@ void INTERVALS(Tester& t) {
                "intervals",
                ListExits::esc_only});
   if (item == 0) return;
-  UPDCONFIG(t, "intervals", seconds[static_cast<size_t>(item - 1)]);
+  UPDCONFIG(t, "intervals", frequency_seconds[static_cast<size_t>(item - 1)]);
   if (t.SNC.INTERVALS != 0) SELECT_RAND(t);
   WRITESCREEN(t, "intervals");
   STATUS(t, "pull_down");

@@ -145,6 +145,12 @@ std::array<std::string_view, 4> rule_lines(const Variant& v, int code) {
 
 void ERR_SCR(Tester& t, int code) {
   if (code == 0) return;
+  // Nobody to press a key: the code and the first line of its text are told instead.
+  if (!t.p.con.attended()) {
+    t.p.con.tell(std::to_string(code) + ": " +
+                 std::string(clip(left_justify(rule_lines(t.variant, code)[0]))));
+    return;
+  }
   form::Window w(t.p.con, error_window);
   form::hide_cursor(t.p.con);
   STATUS(t, "clear");

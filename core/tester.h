@@ -63,6 +63,7 @@ struct Locals {
   int32_t window_count = 0;  // threshold window
   double window_sum = 0;
   uint8_t notifications = 0;
+  bool notified = false;        // the threshold fired in this run (the count above wraps)
   int32_t samples_counted = 0;  // a run that keeps no results counts its samples here
 };
 

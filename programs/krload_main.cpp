@@ -1,5 +1,6 @@
 // krload: the load generator, shown as Korvapump. It keeps traffic moving between two
-// locations with the tester's setup and run, and keeps no results.
+// locations with the tester's setup and run, and keeps no results; with arguments, --run
+// without a screen (or --help).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,9 +8,12 @@
 #include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "krload/krload.h"
 #include "krload/krload_variant.h"
+#include "krload/unattended_load.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
@@ -46,12 +50,14 @@ int run_krload() {
 // A start-up that cannot work (no terminal, an unknown one, a bad drive map, too little
 // memory to begin with) ends with one line saying why, after the terminal has been given
 // back.
-int main() {
+int main(int argc, char** argv) {
   if (kr::SystemMemory().free_bytes() < least_to_start) {
     std::fputs("krload: not enough memory to start\n", stderr);
     return 1;
   }
   try {
+    if (argc > 1)
+      return kr::app::krload::krload_command(std::vector<std::string>(argv + 1, argv + argc));
     return run_krload();
   } catch (const std::bad_alloc&) {
     std::fputs("krload: not enough memory to start\n", stderr);

@@ -1,4 +1,4 @@
-// krprog: the interactive tester.
+// krprog: the interactive tester; with arguments, --run without a screen (or --help).
 #include <unistd.h>
 
 #include <cstdio>
@@ -6,8 +6,11 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "krprog/krprog.h"
+#include "krprog/unattended_run.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
@@ -42,8 +45,9 @@ int run_krprog() {
 
 // A start-up that cannot work (no terminal, an unknown one, a bad drive map) ends with one
 // line saying why, after the terminal has been given back.
-int main() {
+int main(int argc, char** argv) {
   try {
+    if (argc > 1) return kr::app::krprog_command(std::vector<std::string>(argv + 1, argv + argc));
     return run_krprog();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "krprog: %s\n", e.what());

@@ -34,6 +34,26 @@ FileStatus save(Tester& t, const std::string& f) {
 }
 }  // namespace
 
+FileStatus set_name_status(Tester& t, std::string_view name) {
+  const std::string f = with_extension(clip(name), "KRD");
+  if (!has_base_name(f)) return {err::file_not_found, "No name to save under"};
+  if (!set_names_fit(f)) return {err::path_too_long, "Name too long"};
+  for (const std::string& each : {f, std::string(companion(f, "hdr"))}) {
+    const Resolved r = t.p.dos.resolve(each, PathUse::create);
+    if (!r.status.ok()) return r.status;
+  }
+  return FileStatus::success();
+}
+
+FileStatus save_set(Tester& t, std::string_view name) {
+  if (const FileStatus s = set_name_status(t, name); !s.ok()) return s;
+  if (!t.results.flush()) return t.results.status();
+  t.results.close();
+  const FileStatus s = save(t, with_extension(clip(name), "KRD"));
+  t.config.close();
+  return s;
+}
+
 void SAVE_SELECT(Tester& t) {
   // A copy of results that are not all on disk would hold fewer samples than the run took;
   // they stay in memory instead, where a later flush can still write them.

@@ -1,5 +1,6 @@
 #include "run/do_it.h"
 
+#include <optional>
 #include <string>
 
 #include "core/status.h"
@@ -16,31 +17,36 @@
 namespace kr::app {
 
 namespace {
-// The text run shows its legs in the run box.
-class BoxView final : public LegView {
+// The text run shows its legs in the run box, and its end by a tone and a key to press.
+class BoxView final : public TextRunView {
  public:
-  explicit BoxView(RunBox& box) : box_(box) {}
+  explicit BoxView(Tester& t) : t_(t) {}
+  void open() override { box_.emplace(t_.p.con); }
   void show(std::string_view marker, const LegFigures& f, int32_t sample) override {
-    box_.show_leg(marker, f.start, f.finish);
-    box_.show_seconds(f.seconds);
-    box_.show_etr(f.etr);
-    box_.show_samples(sample);
+    box_->show_leg(marker, f.start, f.finish);
+    box_->show_seconds(f.seconds);
+    box_->show_etr(f.etr);
+    box_->show_samples(sample);
+  }
+  void close() override {
+    t_.p.con.tone(250, 75);
+    STATUS(t_, "end_do_it");
+    t_.p.con.get_key();
+    STATUS(t_, "main");
   }
 
  private:
-  RunBox& box_;
+  Tester& t_;
+  std::optional<RunBox> box_;
 };
-
-void end_of_run(Tester& t, ExitGuard& run_exit) {
-  finish_run(t, run_exit);
-  t.p.con.tone(250, 75);
-  STATUS(t, "end_do_it");
-  t.p.con.get_key();
-  STATUS(t, "main");
-}
 }  // namespace
 
 void DO_IT(Tester& t) {
+  BoxView view(t);
+  DO_IT(t, view);
+}
+
+void DO_IT(Tester& t, TextRunView& view) {
   // The Multi-File counter and the threshold window start afresh with every run, so a
   // run's names and windows never depend on the run before it.
   t.local = Locals{};
@@ -52,7 +58,7 @@ void DO_IT(Tester& t) {
   else if (t.g.end_time != 0)
     UPDCONFIG(t, "waitloop", scheduled_end_samples);
 
-  RunBox box(t.p.con);
+  view.open();
   // The guard removes the load file's copy of a run that cannot keep its samples.
   if (!begin_log(t)) return;
   STATUS(t, "do_it");
@@ -61,7 +67,6 @@ void DO_IT(Tester& t) {
   UPDCONFIG(t, "do header", t.p.clock().today());
 
   TimedCopier timed(t.p.clock(), t.p.dos);
-  BoxView view(box);
   Run run{t, t.copier ? *t.copier : timed, view};
   for (int64_t pass = 0; more_samples(t, pass, run.sample); ++pass) {
     run.sample += 1;
@@ -78,12 +83,14 @@ void DO_IT(Tester& t) {
                               : run.leg("<<<", t.g.target_file_name.clipped(), targets.back));
     }
     log_sample(t, run.sample);
+    view.kept(t.SNO);
     if (wait_follows(t, run.sample)) {
       wait_between(t, t.SNC.INTERVALS, run.key_noted);
       run.key_noted = false;
     }
   }
-  end_of_run(t, run_exit);
+  finish_run(t, run_exit);
+  view.close();
 }
 
 // The run's guard removes the copies as the restart leaves DO_IT; the restart loop closes

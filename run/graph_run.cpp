@@ -188,6 +188,7 @@ void G_DO_IT(Tester& t) {
       if (run.sample == 2) second_etr = out.etr;
       store_outbound(t.SNO, out);
       log_sample(t, run.sample);
+      view.kept(t.SNO);
       if (wait_follows(t, run.sample)) G_WAITXSEC(t, t.SNC.INTERVALS, quit, level);
       if (quit != 1) key_check(t, quit, level);
       if (quit == 1) G_SHORT_STOP(t);

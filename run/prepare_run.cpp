@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/load_file.h"
 #include "config/locations.h"
 #include "config/rules.h"
 #include "config/save_check.h"
@@ -61,7 +62,9 @@ bool copy_to_from(Tester& t, bool& copied) {
 
 bool prepare_run(Tester& t) {
   t.g.to_short = t.g.from_short = t.g.graph_mode = 0;
-  if (results_unsaved(t)) {
+  // A run nobody watches replaces the working results, as an answer of N would: there is
+  // nobody to ask, and its samples go to its own output too.
+  if (results_unsaved(t) && t.p.con.attended()) {
     int answer = SAVE_CHECK(t);
     if (answer == -1) return false;
     if (answer == 1) save_results(t);
@@ -85,6 +88,26 @@ bool prepare_run(Tester& t) {
   // A refused run leaves nothing of its own at the From location.
   if (copied) take_back_load_copy(t);
   return false;
+}
+
+int setup_refusal(Tester& t, int64_t new_size) {
+  const Globals kept = t.g;
+  int code = 0;
+  auto check = [&] { return (code = CONF_RULES(t)) != 0; };
+  t.g.to_short = t.g.from_short = t.g.graph_mode = 0;
+  CHECKPATH(t, t.SNC.A_DRVPATH.view(), "from");
+  if (!check() && t.SNC.READ_WRITE != 0) CHECKPATH(t, t.SNC.B_DRVPATH.view(), "to");
+  if (code == 0 && !check() && t.variant.checks_free_space) {
+    const int64_t size = new_size >= 0 ? new_size : t.SNC.FS_SIZE;
+    if (new_size >= 0)
+      t.g.work_short = work_space_short(t.p.dos.free_space_of(t.p.dos.current()), size) ? 1 : 0;
+    if (!same_location(t.p.dos, t.p.dos.current(), t.SNC.A_DRVPATH.view()))
+      t.g.from_short = too_full(t, t.SNC.A_DRVPATH.view(), size);
+    if (!(t.SNC.B_DRVPATH == "NUL")) t.g.to_short = too_full(t, t.SNC.B_DRVPATH.view(), size);
+    check();
+  }
+  t.g = kept;
+  return code;
 }
 
 void take_back_load_copy(Tester& t) {

@@ -54,6 +54,7 @@ LegFigures Run::leg(std::string_view marker, std::string_view from, std::string_
   Leg leg = take_leg(from, to);
   LegFigures f{leg.start, leg.finish, leg_seconds(leg), leg_etr(leg, t.SNC.FS_SIZE),
                !leg.status.ok()};
+  view.copied(from, to, leg.status);
   if (f.failed) {
     // Keys typed during the copy would answer the box; they are the quit question's.
     key_noted = key_noted || t.p.con.key_waiting();

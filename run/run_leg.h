@@ -18,13 +18,23 @@ struct LegFigures {
   bool failed = false;
 };
 
-// How a run shows its legs: the run box, or the graph screen.
+// How a run shows its legs: the run box, the graph screen, or lines for a run nobody
+// watches.
 class LegView {
  public:
   virtual ~LegView() = default;
   // A failed copy's message: the stop box, which the graph screen leaves for.
   virtual void failed(Console& con, std::string_view message) { con.stop_box(message); }
+  // Where the leg just taken copied from and to (DOS names), and how the copy went; before
+  // failed() and show().
+  virtual void copied(std::string_view from, std::string_view to, const FileStatus& outcome) {
+    (void)from;
+    (void)to;
+    (void)outcome;
+  }
   virtual void show(std::string_view marker, const LegFigures& f, int32_t sample) = 0;
+  // The sample's record, once the run has kept it.
+  virtual void kept(const SnoRecord& r) { (void)r; }
 };
 
 struct Run {

@@ -58,6 +58,7 @@ void THRESHOLD(Tester& t, double seconds, bool failed, int32_t sample) {
   l.window_sum = 0;
   if (rate < t.g.cur_low_kbs) {
     l.notifications = static_cast<uint8_t>(l.notifications + 1);
+    l.notified = true;
     notify(t, rate, sample);
   }
 }

@@ -9,7 +9,8 @@
 # that reads back the pictures the graphics kit writes; Ghostscript that renders its
 # PostScript; the CUPS scheduler (cups) that the print tests start on a private port;
 # the locale sources ("locales") that the number tests compile a comma-decimal locale
-# from; and, for the network-share test (root only), openssh-server and sshfs. The locale
+# from; and, for the network-share tests (root only), openssh-server, sshfs and pdsh (which
+# starts the loads of the many-hosts test). The locale
 # and share tests skip with their reason when those cannot be had; the others are required.
 # With --ci, also what `make check` needs: clang 14 with libFuzzer, and clang-format 14.
 set -euo pipefail
@@ -64,6 +65,7 @@ if [ "$(id -u)" = 0 ]; then
   share=()
   command -v sshfs >/dev/null || share+=(sshfs)
   [ -x /usr/sbin/sshd ] || share+=(openssh-server)
+  command -v pdsh >/dev/null || share+=(pdsh)
   if [ ${#share[@]} -gt 0 ]; then
     echo "Installing for the network-share test: ${share[*]}"
     install "${share[@]}" >/tmp/korvalen-share-deps.log 2>&1 ||

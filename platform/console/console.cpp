@@ -92,6 +92,10 @@ void Console::tone(int hz, int hundredths) {
 
 void Console::stop_box(std::string_view message) {
   if (in_stop_box_) return;  // a Ctrl-Break inside the box is the box already shown
+  if (!term_.attended()) {
+    term_.tell(message);
+    exits_.quit(1);
+  }
   in_stop_box_ = true;
   gk::DisplayList* graph = graph_;
   if (graph) show_graph(nullptr);

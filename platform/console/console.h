@@ -56,9 +56,15 @@ class Console {
   };
   const std::deque<Sound>& sounds() const { return sounds_; }
 
+  // Whether someone watches the terminal; where nobody does, tell() says a line instead.
+  bool attended() const { return term_.attended(); }
+  void tell(std::string_view line) { term_.tell(line); }
+
   // The stop box with a message. Esc (or Ctrl-Q) ends the program through the orderly
   // exit; Enter (or Ctrl-Enter) closes it and the program goes on. Over a graph screen it
-  // shows on the cell screen, and the graph comes back when it closes.
+  // shows on the cell screen, and the graph comes back when it closes. Where nobody
+  // watches the terminal the message is told and the orderly exit ends the program with
+  // status 1.
   void stop_box(std::string_view message);
 
  private:

@@ -5,7 +5,10 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/clock/clock.h"
 #include "platform/graphics/cell_grid.h"
@@ -41,6 +44,11 @@ class ScriptedTerminal final : public Terminal {
   // A UTF-8 terminal of 16 colours and 25 x 80 cells unless a test says otherwise.
   TerminalTraits traits() const override { return traits_; }
   void set_traits(const TerminalTraits& t) { traits_ = t; }
+  // A terminal nobody watches, as an unattended run has: the lines it is told are kept.
+  bool attended() const override { return attended_; }
+  void set_attended(bool on) { attended_ = on; }
+  void tell(std::string_view line) override { told_.emplace_back(line); }
+  const std::vector<std::string>& told() const { return told_; }
   // The graph is drawn on a grid of the terminal's size, as the user would see it.
   void present_graph(gk::DisplayList& list) override;
   void end_graph() override;
@@ -69,6 +77,8 @@ class ScriptedTerminal final : public Terminal {
   gk::DisplayList* graph_list_ = nullptr;
   gk::CellGrid graph_;
   int graph_ends_ = 0;
+  bool attended_ = true;
+  std::vector<std::string> told_;
   int presents_ = 0, bells_ = 0, suspends_ = 0, resumes_ = 0;
 };
 

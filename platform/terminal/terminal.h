@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "platform/graphics/display_list.h"
 #include "platform/screen/screen.h"
@@ -41,6 +42,12 @@ class Terminal : public Foreground {
   virtual void present_graph(gk::DisplayList& list) { (void)list; }
   // Back to the cell screen, drawn whole.
   virtual void end_graph() {}
+
+  // Whether someone is at the terminal to see the screen and answer it. A terminal nobody
+  // watches (a run from a timer or a script) is told what the screen would have asked, one
+  // line at a time, and a question that stops the program ends it instead.
+  virtual bool attended() const { return true; }
+  virtual void tell(std::string_view line) { (void)line; }
 };
 
 }  // namespace kr

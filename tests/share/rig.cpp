@@ -87,7 +87,7 @@ std::string last_line(const std::string& text) {
 }  // namespace
 
 Finished run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                     int timeout_s) {
+                     int timeout_s, const std::string& cwd) {
   Finished f;
   char tmpl[] = "/tmp/kr-share-out-XXXXXX";
   const int out = mkostemp(tmpl, O_CLOEXEC);
@@ -98,6 +98,7 @@ Finished run_program(const std::vector<std::string>& argv, const std::vector<std
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&fa, out, 1);
   posix_spawn_file_actions_adddup2(&fa, out, 2);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
   std::vector<std::string> args = argv, envs = environment_with(env);
   std::vector<char*> c_args = c_strings(args), c_env = c_strings(envs);
   pid_t pid = -1;

@@ -18,9 +18,9 @@ struct Finished {
 };
 
 // Runs argv[0] (a path, or a name looked up on PATH) with extra environment entries ("NAME=value"),
-// stopping it when it runs longer than timeout_s.
+// in cwd (this process's own when empty), stopping it when it runs longer than timeout_s.
 Finished run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                     int timeout_s);
+                     int timeout_s, const std::string& cwd = {});
 
 // Why the rig cannot be built on this machine at all; empty when it might be.
 std::string rig_unavailable();

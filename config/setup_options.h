@@ -1,0 +1,64 @@
+// The setup a command line gives a run nobody watches: one option for each choice of the
+// Setup pull-down, its value checked as the picker checks what is typed into it. What is
+// not given stays as stored.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/variant.h"
+
+namespace kr::app {
+
+// The Frequency list's intervals in seconds; 0 is Continuous.
+inline constexpr std::array<int16_t, 10> frequency_seconds = {0,  5,   10,  15,  30,
+                                                              60, 120, 300, 600, 900};
+
+// A Transfer Size as given: a number of Kb from the list, or bytes ("-Other-").
+struct SizeOption {
+  int64_t number = 0;
+  bool bytes = false;
+};
+
+struct SetupOptions {
+  std::optional<std::string> from, to;  // DOS locations, "/" read as "\"
+  std::optional<SizeOption> size;
+  std::optional<int64_t> samples;
+  bool continuous = false;  // as many samples as the program takes
+  std::optional<int16_t> every;
+  std::optional<bool> vary;             // --vary / --steady
+  std::optional<bool> read_only;        // --read-only / --read-write
+  std::optional<bool> both_ways;        // --both-ways / --one-way
+  std::optional<int16_t> files;         // Multi-File names; 0: a single name
+  std::optional<int32_t> at, until;     // clock values of the scheduled start and end
+  std::optional<int32_t> below, count;  // threshold rate (Kb/s) and window (samples)
+};
+
+// One option a program takes: its long name, what its value is called (nullptr: none),
+// and its line of help.
+struct SetupOption {
+  const char* name;
+  const char* value;
+  const char* help;
+};
+
+// The setup options of a program, as its Setup pull-down has them.
+std::vector<SetupOption> setup_options(const Variant& v);
+
+// Takes the value of the setup option name (without its dashes; a flag's value is empty)
+// into o. Empty when taken, otherwise why the value cannot be taken.
+std::string take_setup_option(SetupOptions& o, std::string_view name, std::string_view value,
+                              const Variant& v);
+
+// Why the options given do not go together (a threshold rate without its count); empty
+// when they do.
+std::string setup_options_conflict(const SetupOptions& o);
+
+// A duration as --for takes it: a number with s, m or h (seconds when bare); milliseconds.
+std::optional<int64_t> parse_duration(std::string_view text);
+
+}  // namespace kr::app

@@ -1,0 +1,94 @@
+#include "krload/run_options.h"
+
+#include "krload/krload_variant.h"
+#include "platform/text/long_options.h"
+
+namespace kr::app::krload {
+
+namespace {
+
+struct OwnOption {
+  const char* name;
+  const char* value;
+  const char* help;
+};
+
+constexpr OwnOption own_options[] = {
+    {"run", nullptr, "copy without a screen, as Run does, with the setup the options give"},
+    {"for", "DURATION", "end after this time: 90s, 15m, 2h (seconds when bare)"},
+    {"verbose", nullptr, "a line on stderr each minute: the copies and bytes moved"},
+    {"help", nullptr, "this list"},
+    {"version", nullptr, "the program's name and version"},
+};
+
+std::string option_line(const char* name, const char* value, const char* help) {
+  std::string left = std::string("  --") + name + (value ? std::string(" ") + value : "");
+  if (left.size() < 20) left.resize(20, ' ');
+  return left + " " + help + "\n";
+}
+
+}  // namespace
+
+LoadCommand load_command(const std::vector<std::string>& args) {
+  LoadCommand c;
+  std::vector<LongOption> known;
+  for (const OwnOption& o : own_options) known.push_back({o.name, o.value != nullptr});
+  for (const SetupOption& o : setup_options(krload_variant()))
+    known.push_back({o.name, o.value != nullptr});
+  const ParsedOptions p = parse_long_options(args, known);
+  if (!p.error.empty()) {
+    c.error = p.error;
+    return c;
+  }
+  bool others = false;
+  for (const GivenOption& g : p.given) {
+    if (g.name == "run") {
+      c.run = true;
+    } else if (g.name == "help") {
+      c.help = true;
+    } else if (g.name == "version") {
+      c.version = true;
+    } else if (g.name == "verbose") {
+      c.verbose = others = true;
+    } else if (g.name == "for") {
+      others = true;
+      c.for_ms = parse_duration(g.value);
+      if (!c.for_ms) {
+        c.error = "--for " + g.value + ": a duration is a number with s, m or h (15m)";
+        return c;
+      }
+    } else {
+      others = true;
+      if (std::string why = take_setup_option(c.setup, g.name, g.value, krload_variant());
+          !why.empty()) {
+        c.error = "--" + g.name + " " + g.value + ": " + why;
+        return c;
+      }
+    }
+  }
+  if (c.help || c.version) return c;
+  if (std::string why = setup_options_conflict(c.setup); !why.empty()) {
+    c.error = why;
+    return c;
+  }
+  if (!c.run && others) c.error = "these options go with --run";
+  return c;
+}
+
+std::string load_usage() {
+  std::string s =
+      "usage: krload                     the load generator (Korvapump) on the full screen\n"
+      "       krload --run [OPTION]...   copies without a screen with the setup the options\n"
+      "                                  give (krload starts with an empty setup)\n"
+      "\n";
+  for (const OwnOption& o : own_options) s += option_line(o.name, o.value, o.help);
+  s += "\nSetup, as the Setup pull-down sets it:\n";
+  for (const SetupOption& o : setup_options(krload_variant()))
+    s += option_line(o.name, o.value, o.help);
+  s += "\nEvery way out (the samples done, --for, SIGINT, SIGTERM, SIGHUP) removes the load file\n"
+       "and the copies. Exit status: 0 completed, 1 an error (a copy failed), 2 refused by a\n"
+       "rule or a bad option; a signal ends the program by that signal after its clean-up.\n";
+  return s;
+}
+
+}  // namespace kr::app::krload

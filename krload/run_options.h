@@ -1,0 +1,27 @@
+// krload's command line: without arguments the full-screen load generator; with --run the
+// setup the options give, run without a screen until its samples or its time are done.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/setup_options.h"
+
+namespace kr::app::krload {
+
+struct LoadCommand {
+  bool run = false, verbose = false, help = false, version = false;
+  std::optional<int64_t> for_ms;  // --for DURATION
+  SetupOptions setup;
+  std::string error;  // why the command line cannot be taken; empty when it can
+};
+
+// args without the program's name.
+LoadCommand load_command(const std::vector<std::string>& args);
+
+std::string load_usage();
+inline constexpr const char* load_version = "krload (Korvalen, Korvapump) 1.0";
+
+}  // namespace kr::app::krload

@@ -1,0 +1,27 @@
+// krprog's command line: without arguments the full-screen tester; with --run the stored
+// setup (changed by the setup options given) run without a screen.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/setup_options.h"
+
+namespace kr::app {
+
+struct TesterCommand {
+  bool run = false, json = false, help = false, version = false;
+  std::optional<std::string> save;  // --save NAME
+  SetupOptions setup;
+  std::string error;  // why the command line cannot be taken; empty when it can
+};
+
+// args without the program's name.
+TesterCommand tester_command(const std::vector<std::string>& args);
+
+// What --help shows, and --version.
+std::string tester_usage();
+inline constexpr const char* tester_version = "krprog (Korvalen) 1.0";
+
+}  // namespace kr::app

@@ -1,0 +1,100 @@
+#include "krprog/unattended_run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/config_summary.h"
+#include "krprog/krprog.h"
+#include "platform/clock/calendar.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/files/whole_io.h"
+#include "platform/system/exit_list.h"
+#include "platform/system/system.h"
+#include "platform/terminal/quiet_terminal.h"
+#include "results/save_as.h"
+#include "run/command_setup.h"
+#include "run/do_it.h"
+#include "run/prepare_run.h"
+
+namespace kr::app {
+
+namespace {
+
+class StdoutLines final : public LineOut {
+ public:
+  bool write(std::string_view text) override {
+    return files::write_all(STDOUT_FILENO, text.data(), text.size());
+  }
+};
+
+}  // namespace
+
+int run_unattended(Tester& t, const TesterCommand& c, LineOut& out,
+                   const LineView::Progress& progress) {
+  G_OPENFILES(t);
+  CURRENT_CONF(t, 0);
+  SHOW_CONFIG(t);
+  if (c.save) {
+    if (const FileStatus s = set_name_status(t, *c.save); !s.ok()) {
+      t.p.con.tell("--save " + *c.save + ": " + s.text);
+      return run_status::refused;
+    }
+  }
+  if (store_setup(t, c.setup) != SetupStored::yes) return run_status::refused;
+  if (!prepare_run(t)) return run_status::refused;
+  if (t.g.start_time != 0 && progress)
+    progress("waiting for the start at " + format_time(t.g.start_time) + " on " +
+             format_date(t.g.start_date));
+  LineView view(t, c.json ? LineFormat::json : LineFormat::csv, out, progress);
+  DO_IT(t, view);
+  if (c.save) {
+    if (const FileStatus s = save_set(t, *c.save); !s.ok()) {
+      t.p.con.tell("--save " + *c.save + ": " + s.text + " (the samples stay in korvalen.dat)");
+      return run_status::error;
+    }
+  }
+  if (view.failed_samples() > 0) return run_status::error;
+  return t.local.notified ? run_status::threshold : run_status::completed;
+}
+
+int krprog_command(const std::vector<std::string>& args) {
+  const TesterCommand c = tester_command(args);
+  if (!c.error.empty()) {
+    std::fprintf(stderr, "krprog: %s\nTry 'krprog --help'.\n", c.error.c_str());
+    return run_status::refused;
+  }
+  if (c.help) {
+    std::fputs(tester_usage().c_str(), stdout);
+    return 0;
+  }
+  if (c.version) {
+    std::printf("%s\n", tester_version);
+    return 0;
+  }
+  const DriveSetting drives = drives_from_env(std::getenv("KORVALEN_DRIVES"));
+  if (!drives.error.empty()) {
+    std::fprintf(stderr, "krprog: %s\n", drives.error.c_str());
+    return run_status::refused;
+  }
+  QuietTerminal term("krprog");
+  SystemClock clock;
+  ExitList exits;
+  exits.set_terminator([](int status) { QuietTerminal::end(status); });
+  Console con(term, clock, exits);
+  Dos dos(drives.drives);
+  SystemMemory mem;
+  SystemRandom rng;
+  Tester tester(Platform{con, dos, mem, rng}, std::filesystem::current_path().string());
+  // Records held in memory are written on every way out.
+  exits.add("results", [&] { tester.results.flush(); });
+  StdoutLines out;
+  const int status =
+      run_unattended(tester, c, out, [&term](std::string_view line) { term.progress(line); });
+  exits.quit(status);
+}
+
+}  // namespace kr::app

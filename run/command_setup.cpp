@@ -1,0 +1,208 @@
+#include "run/command_setup.h"
+
+#include <string>
+
+#include "config/load_file.h"
+#include "config/rules.h"
+#include "core/config_summary.h"
+#include "core/updconfig.h"
+#include "platform/dos/kept_dir.h"
+#include "platform/text/number_format.h"
+#include "run/prepare_run.h"
+
+namespace kr::app {
+
+namespace {
+
+constexpr size_t location_width = 30;
+
+// Where the pickers' changes go: a copy of the record and the flags for the trial, or the
+// configuration itself.
+class Target {
+ public:
+  virtual ~Target() = default;
+  virtual Globals& g() = 0;
+  virtual const SncRecord& record() = 0;
+  virtual void update(UpdateWord word, std::string_view v1 = {}, std::string_view v2 = {}) = 0;
+  // CREATEFILE: the load file of that size made and recorded.
+  virtual void load_file(int64_t size, std::string_view name) = 0;
+  void update(UpdateWord word, int64_t v1, std::string_view v2 = {}) {
+    update(word, std::to_string(v1), v2);
+  }
+};
+
+class Trial final : public Target {
+ public:
+  explicit Trial(Tester& t) : t_(t), r_(t.SNC), g_(t.g) {}
+  using Target::update;
+  Globals& g() override { return g_; }
+  const SncRecord& record() override { return r_; }
+  void update(UpdateWord word, std::string_view v1, std::string_view v2) override {
+    apply_update(t_.variant, r_, g_, word, v1, v2);
+    // The panel's refresh takes the working copies from the record, as SHOW_CONFIG does.
+    g_.cur_direct_mode = r_.DIRECT_MODE;
+    g_.cur_randomize = r_.RANDOMIZE;
+    g_.cur_fill_cache = r_.FILL_CACHE;
+    g_.cur_read_write = r_.READ_WRITE;
+    g_.cur_low_kbs = r_.LOWKBS;
+    g_.cur_thre_max = r_.THRE_MAX;
+  }
+  void load_file(int64_t size, std::string_view name) override {
+    new_size_ = size;
+    update("createfile", size, name);
+  }
+  int64_t new_size() const { return new_size_; }
+
+ private:
+  Tester& t_;
+  SncRecord r_;
+  Globals g_;
+  int64_t new_size_ = -1;
+};
+
+class Store final : public Target {
+ public:
+  explicit Store(Tester& t) : t_(t) {}
+  using Target::update;
+  Globals& g() override { return t_.g; }
+  const SncRecord& record() override { return t_.SNC; }
+  void update(UpdateWord word, std::string_view v1, std::string_view v2) override {
+    UPDCONFIG(t_, word, v1, v2);
+  }
+  void load_file(int64_t size, std::string_view name) override { CREATEFILE(t_, size, name); }
+
+ private:
+  Tester& t_;
+};
+
+// The listed size of a number of Kb, if there is one.
+const TransferSize* listed_size(int64_t kb) {
+  for (const TransferSize& s : transfer_sizes)
+    if (text_to_int(s.item) == kb) return &s;
+  return nullptr;
+}
+
+// The choices in the order that lets each see the one before: the mode first, as it makes
+// the To location "NUL", then the locations, the size and the rest.
+void make_choices(Tester& t, const SetupOptions& o, Target& to) {
+  Globals& g = to.g();
+  if (o.read_only) {
+    g.cur_read_write = *o.read_only ? 0 : 1;
+    to.update("selrwmode", g.cur_read_write);
+  }
+  if (o.from) to.update("select_drv_a", *o.from);
+  if (o.to) to.update("select_drv_b", *o.to);
+  if (o.size && o.size->bytes) {
+    to.load_file(o.size->number, other_load_name);
+    to.update("usersize", o.size->number, other_load_name);
+  } else if (o.size) {
+    const TransferSize* s = listed_size(o.size->number);
+    to.load_file(s->bytes, s->name);
+  }
+  if (o.samples) to.update("iterations", *o.samples);
+  if (o.continuous) to.update("iterations", t.variant.max_samples);
+  if (o.every) to.update("intervals", *o.every);
+  if (o.vary) {
+    g.cur_randomize = *o.vary ? 1 : 0;
+    to.update("memvars");
+  }
+  if (o.both_ways) {
+    g.cur_direct_mode = *o.both_ways ? 1 : 0;
+    to.update("memvars");
+  }
+  if (o.files) {
+    g.cur_fill_cache = *o.files != 0 ? 1 : 0;
+    to.update("cache_mode", *o.files);
+  }
+  if (o.below) {
+    g.cur_low_kbs = *o.below;
+    g.cur_thre_max = *o.below != 0 ? o.count.value_or(0) : 0;
+    g.thresholds_on = g.cur_low_kbs != 0 && g.cur_thre_max != 0 ? 1 : 0;
+    to.update("memvars");
+  }
+}
+
+// A location as the From and To pickers take it, ending in "\"; empty (after telling why)
+// when they would not.
+std::string checked_location(Tester& t, std::string_view option, std::string location) {
+  auto refuse = [&](std::string_view why) {
+    t.p.con.tell("--" + std::string(option) + " " + location + ": " + std::string(why));
+    return std::string();
+  };
+  if (location.empty() || location.back() != '\\') location += '\\';
+  if (location.size() > location_width) return refuse("longer than 30 characters");
+  if (location.size() < 3 || location[1] != ':') return refuse("No drive specified");
+  const KeptDir here;
+  const FileStatus st = t.p.dos.change_dir(location);
+  if (st.code == err::path_not_found) return refuse("Path does not exist!");
+  if (st.code == err::invalid_drive) return refuse(st.text);
+  return location;
+}
+
+bool values_taken(Tester& t, SetupOptions& o) {
+  auto bad = [&](const std::string& why) {
+    t.p.con.tell(why);
+    return false;
+  };
+  if (o.from && (*o.from = checked_location(t, "from", *o.from)).empty()) return false;
+  if (o.to && (*o.to = checked_location(t, "to", *o.to)).empty()) return false;
+  if (o.size && !o.size->bytes && !listed_size(o.size->number))
+    return bad("--size " + digits(o.size->number) + ": not a listed size (1 2 4 8 16 32 64 128 " +
+               "256 512 1024 2048 Kb)" +
+               (t.variant.other_size ? "; bytes are given as 1500B" : ""));
+  return true;
+}
+
+void set_schedule(Tester& t, const SetupOptions& o) {
+  Globals& g = t.g;
+  Clock& c = t.p.clock();
+  if (o.at) {
+    g.start_time = *o.at;
+    g.start_date = next_day_of(t, *o.at);
+  }
+  if (o.until) {
+    // The end is the first time it comes after the start (or after now).
+    const int32_t from_day = o.at ? g.start_date : c.today();
+    const int32_t from_time = o.at ? *o.at : c.clock_value();
+    g.end_time = *o.until;
+    g.end_date = *o.until > from_time ? from_day : from_day + 1;
+  }
+  if (o.at || o.until) g.schedule_on = g.start_time != 0 || g.end_time != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t next_day_of(Tester& t, int32_t clock_value) {
+  Clock& c = t.p.clock();
+  return c.clock_value() < clock_value ? c.today() : c.today() + 1;
+}
+
+SetupStored store_setup(Tester& t, const SetupOptions& given) {
+  SetupOptions o = given;
+  if (!values_taken(t, o)) return SetupStored::bad_option;
+  Trial trial(t);
+  make_choices(t, o, trial);
+  if (o.vary && *o.vary && trial.record().INTERVALS == 0) {
+    t.p.con.tell("--vary: a Continuous run has no interval to vary (give --every)");
+    return SetupStored::bad_option;
+  }
+  {
+    const SncRecord stored = t.SNC;
+    const Globals flags = t.g;
+    t.SNC = trial.record();
+    t.g = trial.g();
+    const int code = setup_refusal(t, trial.new_size());
+    t.SNC = stored;
+    t.g = flags;
+    if (code != 0) {
+      ERR_SCR(t, code);
+      return SetupStored::refused;
+    }
+  }
+  Store store(t);
+  make_choices(t, o, store);
+  set_schedule(t, o);
+  return SetupStored::yes;
+}
+
+}  // namespace kr::app

@@ -1,0 +1,91 @@
+// krload --run over the scripted copier: its copies, the count it tells, the rules, and its
+// load file and copies gone however it ends.
+#include "krload/unattended_load.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "krload/krload_variant.h"
+#include "run/timed_copy.h"
+#include "tests/support/run_fixture.h"
+
+namespace kr::app {
+namespace {
+
+class UnattendedLoad : public test::TesterTest {
+ protected:
+  void SetUp() override {
+    variant = &krload::krload_variant();
+    TesterTest::SetUp();
+    rng = ScriptedRandom({345678});
+    copier = std::make_unique<test::ScriptedCopier>(clock, *dos);
+    copier->real = true;
+    t().copier = copier.get();
+  }
+  int run(std::vector<std::string> args) {
+    args.insert(args.begin(), "--run");
+    const krload::LoadCommand c = krload::load_command(args);
+    EXPECT_EQ(c.error, "");
+    term.set_attended(false);
+    return krload::run_load_unattended(t(), c, [this](int64_t ms) { limits.push_back(ms); });
+  }
+  std::vector<std::string> load_files(const std::string& dir) const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path(dir)))
+      if (e.path().filename().string().rfind("}@", 0) == 0)
+        names.push_back(e.path().filename().string());
+    return names;
+  }
+  std::unique_ptr<test::ScriptedCopier> copier;
+  std::vector<int64_t> limits;
+};
+
+TEST_F(UnattendedLoad, CopiesCountsAndLeavesNoFileOfItsOwn) {
+  copier->durations_ms = {20'000};
+  EXPECT_EQ(run({"--from", "C:\\from\\", "--to", "N:\\", "--size", "2", "--samples", "7",
+                 "--verbose", "--for", "15m"}),
+            0);
+  EXPECT_EQ(copier->calls.size(), 7u);
+  EXPECT_EQ(copier->calls[0].from, "C:\\from\\}@345678.llf");
+  EXPECT_EQ(limits, std::vector<int64_t>{900'000});
+  // A minute is three copies of 20 s; the total at the end.
+  EXPECT_EQ(term.told(), (std::vector<std::string>{"3 copies, 6144 bytes in 60.0 s",
+                                                   "3 copies, 6144 bytes in 60.0 s",
+                                                   "in all 7 copies, 14336 bytes in 140.0 s"}));
+  EXPECT_EQ(load_files("to"), std::vector<std::string>{});
+  EXPECT_EQ(load_files("from"), std::vector<std::string>{});
+  EXPECT_EQ(load_files("work"), std::vector<std::string>{});  // the run's end took it
+}
+
+TEST_F(UnattendedLoad, ARefusedSetupRunsNothingAndItsLoadFileGoesAtTheEnd) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string told;
+    uint64_t memory;
+  } cases[] = {
+      {{"--from", "C:\\from\\", "--size", "4", "--read-only", "--files", "2"},
+       "20: Cannot run \"Multi-File\" in \"Read Only\"",
+       512ull << 20},
+      {{"--from", "C:\\from\\", "--to", "C:\\to\\", "--size", "4"},
+       "70: Not enough memory to run Korvalen.",
+       1000},
+      {{"--from", "C:\\from\\", "--to", "C:\\to\\"},
+       "140: No \"Transfer Size\" has been selected.  Please",
+       512ull << 20},
+  };
+  for (const Case& c : cases) {
+    mem.set(c.memory);
+    const size_t before = term.told().size();
+    EXPECT_EQ(run(c.args), 2);
+    ASSERT_EQ(term.told().size(), before + 1);
+    EXPECT_EQ(term.told().back(), c.told);
+    EXPECT_EQ(copier->calls.size(), 0u);
+    exits.run_all();
+    EXPECT_EQ(load_files("work"), std::vector<std::string>{});
+    EXPECT_EQ(load_files("from"), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace kr::app

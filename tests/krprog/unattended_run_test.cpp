@@ -1,0 +1,309 @@
+// krprog --run over the scripted copier: the records Run, Text keeps for the same setup,
+// its exit statuses, the lock, and the options the rules refuse changing nothing stored.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/config_summary.h"
+#include "core/updconfig.h"
+#include "platform/clock/calendar.h"
+#include "run/command_setup.h"
+#include "run/do_it.h"
+#include "run/prepare_run.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/unattended_fixture.h"
+
+namespace kr::app {
+namespace {
+
+class UnattendedRun : public test::UnattendedTest {
+ protected:
+  // Run, Text as the Run pull-down starts it, from the clock's start; the results file.
+  std::string screen_run(const test::RunSetup& s, const std::function<void()>& schedule) {
+    configure(s);
+    rng = ScriptedRandom({-2, 1, 2, 0});
+    clock.set(day_number(2026, 12, 20), clock_value_of(10, 0));
+    t().g.start_time = t().g.end_time = t().g.start_date = t().g.end_date = 0;
+    schedule();
+    end_key();
+    EXPECT_TRUE(prepare_run(t()));
+    DO_IT(t());
+    return read("work/korvalen.dat");
+  }
+  // The same setup stored afresh, run by --run with the arguments from the same start.
+  std::string command_run(const test::RunSetup& s, const std::vector<std::string>& args,
+                          int* status) {
+    configure(s);
+    rng = ScriptedRandom({-2, 1, 2, 0});
+    clock.set(day_number(2026, 12, 20), clock_value_of(10, 0));
+    lines.text.clear();
+    t().g.start_time = t().g.end_time = t().g.start_date = t().g.end_date = 0;
+    *status = run(args);
+    return read("work/korvalen.dat");
+  }
+};
+
+struct SameCase {
+  const char* what;
+  test::RunSetup setup;
+  std::vector<std::string> args;  // for the schedule, which lives outside the record
+  int status;
+  size_t samples;
+};
+
+TEST_F(UnattendedRun, TakesTheRecordsRunTextTakesForTheSameSetup) {
+  const SameCase cases[] = {
+      {"uni-directional", {.iterations = 3}, {}, 0, 3},
+      {"multi-file", {.fill_cache = 1, .iterations = 5, .cache_hits = 3}, {}, 0, 5},
+      {"bi-directional", {.direct = 1, .iterations = 3}, {}, 0, 3},
+      {"read only", {.read_write = 0, .iterations = 2, .to = "NUL"}, {}, 0, 2},
+      {"variable interval", {.randomize = 1, .iterations = 4, .intervals = 10}, {}, 0, 4},
+      {"schedule", {.iterations = 5}, {"--at", "10:05", "--until", "10:06"}, 0, 60},
+      {"threshold fires", {.iterations = 4, .low_kbs = 100, .thre_max = 2}, {}, 3, 4},
+  };
+  for (const SameCase& c : cases) {
+    const bool scheduled = !c.args.empty();
+    const std::string by_screen = screen_run(c.setup, [&] {
+      if (!scheduled) return;
+      t().g.start_time = clock_value_of(10, 5);
+      t().g.end_time = clock_value_of(10, 6);
+      t().g.start_date = t().g.end_date = clock.today();
+    });
+    const size_t screen_records = records().size();
+    int status = -1;
+    const std::string by_command = command_run(c.setup, c.args, &status);
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(records().size(), c.samples) << c.what;
+    EXPECT_EQ(screen_records, c.samples) << c.what;
+    EXPECT_TRUE(by_command == by_screen) << c.what;  // byte for byte
+    // A header line and a line a sample.
+    EXPECT_EQ(output_lines().size(), c.samples + 1) << c.what;
+    EXPECT_EQ(told(), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(files_in("to"), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(stored_config().RESULTS_NAME, "new") << c.what;
+  }
+}
+
+TEST_F(UnattendedRun, AFailedCopyIsToldTheRunGoesOnAndEndsWithStatusOne) {
+  configure({.iterations = 3});
+  copier->real = true;
+  copier->before = [&](size_t leg) {
+    if (leg == 1) std::filesystem::remove_all(path("to"));
+    if (leg == 2) std::filesystem::create_directory(path("to"));
+  };
+  EXPECT_EQ(run({}), 1);
+  ASSERT_EQ(records().size(), 3u);
+  ASSERT_EQ(told().size(), 1u);
+  EXPECT_EQ(told()[0], "sample 2: C:\\from\\}@1kb.llf to C:\\to\\}@1kb.llf: Path Not Found");
+  EXPECT_EQ(files_in("to"), std::vector<std::string>{});
+  EXPECT_FALSE(exists("from/}@1kb.llf"));
+}
+
+TEST_F(UnattendedRun, ASecondTesterInTheDirectoryGetsFilesInUseAndEndsWithStatusOne) {
+  configure({.iterations = 2});
+  DirLock first;
+  ASSERT_TRUE(first.acquire(path("work/korvalen.lck")).ok());
+  const std::string config = read("work/krconfig.dat");
+  try {
+    run({"--samples", "5"});
+    ADD_FAILURE() << "the run went on";
+  } catch (const test::ProgramEnded& e) {
+    EXPECT_EQ(e.status, 1);
+  }
+  EXPECT_EQ(told(), std::vector<std::string>{"Cannot open korvalen - Error: Files In Use"});
+  EXPECT_EQ(read("work/krconfig.dat"), config);
+  EXPECT_EQ(copier->calls.size(), 0u);
+}
+
+struct RefusedCase {
+  const char* what;
+  test::RunSetup stored;
+  std::vector<std::string> args;
+  std::string told;
+};
+
+// What is stored stays byte for byte when the options make a setup a rule refuses: the
+// choices are tried on a copy first.
+TEST_F(UnattendedRun, OptionsARuleRefusesLeaveTheStoredSetupAsItWas) {
+  const test::RunSetup rw{.iterations = 2};
+  const test::RunSetup read_only{.read_write = 0, .iterations = 2, .to = "NUL"};
+  const RefusedCase cases[] = {
+      {"10",
+       rw,
+       {"--files", "3", "--both-ways"},
+       "10: Cannot run \"Multi-File\" in \"Bi-Directional\""},
+      {"20", rw, {"--read-only", "--files", "2"}, "20: Cannot run \"Multi-File\" in \"Read Only\""},
+      {"40",
+       rw,
+       {"--read-only", "--both-ways"},
+       "40: Cannot perform \"Read Only\" in \"Bi-Directional\""},
+      {"50",
+       read_only,
+       {"--read-write"},
+       "50: A drive and path in the \"To\" field is required in"},
+      {"55",
+       rw,
+       {"--read-only", "--to", "C:\\to\\"},
+       "55: NUL is required in the \"To\" field for \"Read Only\""},
+      {"80", rw, {"--to", "C:/from"}, "80: \"From\" and \"To\" cannot be the same."},
+      {"140",
+       {.iterations = 2, .name = "none"},
+       {"--samples", "9"},
+       "140: No \"Transfer Size\" has been selected.  Please"},
+      {"a path that is not there",
+       rw,
+       {"--to", "C:\\nowhere\\", "--samples", "7"},
+       "--to C:\\nowhere\\: Path does not exist!"},
+      {"a size not listed",
+       rw,
+       {"--size", "3"},
+       "--size 3: not a listed size (1 2 4 8 16 32 64 128 256 512 1024 2048 Kb); bytes are "
+       "given as 1500B"},
+      {"vary without an interval",
+       rw,
+       {"--every", "0", "--vary"},
+       "--vary: a Continuous run has no interval to vary (give --every)"},
+  };
+  for (const RefusedCase& c : cases) {
+    configure(c.stored);
+    const std::string config = read("work/krconfig.dat"), memo = read("work/krconfig.mem");
+    const std::vector<std::string> from = files_in("from");
+    const size_t told_before = told().size();
+    EXPECT_EQ(run(c.args), 2) << c.what;
+    ASSERT_EQ(told().size(), told_before + 1) << c.what;
+    EXPECT_EQ(told().back(), c.told) << c.what;
+    EXPECT_EQ(read("work/krconfig.dat"), config) << c.what;
+    EXPECT_EQ(read("work/krconfig.mem"), memo) << c.what;
+    EXPECT_EQ(files_in("from"), from) << c.what;
+    EXPECT_EQ(copier->calls.size(), 0u) << c.what;
+  }
+}
+
+// A path that went away since it was stored is refused by the run preparation's own check
+// (rule 120): nothing runs, nothing stored changes.
+TEST_F(UnattendedRun, AStoredFromLocationThatWentAwayIsRefusedByRule120) {
+  configure({.iterations = 2});
+  std::filesystem::remove_all(path("from"));
+  const std::string config = read("work/krconfig.dat");
+  EXPECT_EQ(run({"--samples", "4"}), 2);
+  EXPECT_EQ(told(),
+            std::vector<std::string>{"120: The \"From\" path does not exist.  Please enter"});
+  EXPECT_EQ(read("work/krconfig.dat"), config);
+}
+
+// The options are stored as the pickers store them: the panel's fields, the working
+// copies, the load file made in the working directory.
+TEST_F(UnattendedRun, OptionsAreStoredAsTheSetupPickersStoreThem) {
+  CURRENT_CONF(t(), 1);
+  copier->durations_ms = {500};
+  t().copier = copier.get();
+  EXPECT_EQ(run({"--from", "C:\\from", "--to", "N:/", "--size", "64", "--samples", "2", "--every",
+                 "5", "--vary", "--files", "4"}),
+            0);
+  const SncRecord c = stored_config();
+  EXPECT_EQ(c.A_DRVPATH, "C:\\from\\");
+  EXPECT_EQ(c.B_DRVPATH, "N:\\");
+  EXPECT_EQ(c.FS_NAME, "}@64kb.llf");
+  EXPECT_EQ(c.FS_SIZE, 65536);
+  EXPECT_EQ(c.ITERATIONS, 2);
+  EXPECT_EQ(c.INTERVALS, 5);
+  EXPECT_EQ(c.RANDOMIZE, 1);
+  EXPECT_EQ(c.FILL_CACHE, 1);
+  EXPECT_EQ(c.CACHE_HITS, 4);
+  EXPECT_EQ(c.ACT_ITERS, 2);
+  EXPECT_EQ(read("work/}@64kb.llf").size(), 65536u);
+  ASSERT_EQ(copier->calls.size(), 2u);
+  EXPECT_EQ(copier->calls[1].to, "N:\\}@64kb.2");
+
+  // A size in bytes is the "-Other-" size.
+  EXPECT_EQ(run({"--size", "1500B", "--samples", "1", "--files", "0"}), 0);
+  EXPECT_EQ(stored_config().FS_NAME, "}@other.llf");
+  EXPECT_EQ(stored_config().FS_SIZE, 1500);
+  EXPECT_FALSE(exists("work/}@64kb.llf"));
+  EXPECT_EQ(read("work/}@other.llf").size(), 1500u);
+}
+
+// --at a time already past today is tomorrow's; --until comes after the start.
+TEST_F(UnattendedRun, AScheduledStartAlreadyPastTodayIsTomorrowsAndTheEndFollowsIt) {
+  configure({.iterations = 1});
+  EXPECT_EQ(run({"--at", "09:00", "--until", "09:01"}), 0);
+  EXPECT_EQ(t().g.start_date, day_number(2026, 12, 21));
+  EXPECT_EQ(t().g.end_date, day_number(2026, 12, 21));
+  ASSERT_EQ(copier->calls.size(), 60u);
+  EXPECT_EQ(copier->calls[0].day, day_number(2026, 12, 21));
+  EXPECT_EQ(copier->calls[0].start, clock_value_of(9, 0));
+
+  struct Case {
+    std::vector<std::string> args;
+    int32_t start_date, end_date;
+  } cases[] = {
+      {{"--until", "09:59"}, 0, day_number(2026, 12, 23)},  // the clock is 10:00 on the 22nd
+      {{"--until", "10:01"}, 0, day_number(2026, 12, 22)},
+      {{"--at", "23:00", "--until", "01:00"}, day_number(2026, 12, 22), day_number(2026, 12, 23)},
+      {{"--at", "10:30"}, day_number(2026, 12, 22), 0},
+  };
+  for (const Case& c : cases) {
+    clock.set(day_number(2026, 12, 22), clock_value_of(10, 0));
+    t().g.start_time = t().g.end_time = t().g.start_date = t().g.end_date = 0;
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "--run");
+    term.set_attended(false);
+    EXPECT_EQ(store_setup(t(), tester_command(args).setup), SetupStored::yes);
+    EXPECT_EQ(t().g.start_date, c.start_date) << c.args[1];
+    EXPECT_EQ(t().g.end_date, c.end_date) << c.args[1];
+    EXPECT_EQ(t().g.schedule_on, 1);
+  }
+}
+
+// The room the options' load file needs is checked on the copy too: a size the disk
+// cannot hold (rule 90) or the To location cannot (rule 100) makes no load file and
+// stores nothing.
+TEST_F(UnattendedRun, ASizeTheDisksCannotHoldMakesNoLoadFileAndStoresNothing) {
+  struct Case {
+    const char* dir;
+    int code;
+  } cases[] = {{"to", 100}, {"work", 90}};
+  for (const Case& c : cases) {
+    test::SmallDisk disk(path(c.dir));
+    if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
+    std::filesystem::current_path(path("work"));  // into the small file system, if it is one
+    configure({.iterations = 2});
+    const std::string config = read("work/krconfig.dat");
+    const size_t told_before = told().size();
+    EXPECT_EQ(run({"--size", "2048"}), 2) << c.dir;
+    ASSERT_EQ(told().size(), told_before + 1);
+    EXPECT_EQ(told().back().rfind(std::to_string(c.code) + ": Not enough disk space", 0), 0u)
+        << told().back();
+    EXPECT_EQ(read("work/krconfig.dat"), config) << c.dir;
+    EXPECT_FALSE(exists("work/}@2048kb.llf")) << c.dir;
+    EXPECT_EQ(files_in("from"), std::vector<std::string>{"}@1kb.llf"}) << c.dir;
+  }
+}
+
+// --save keeps the set as Save As does once the run ends; a name Save As would not take
+// refuses the run before it starts.
+TEST_F(UnattendedRun, SaveKeepsTheSetAtTheEndAndABadNameRefusesTheRun) {
+  configure({.iterations = 2});
+  EXPECT_EQ(run({"--save", "NIGHT01"}), 0);
+  for (const char* f : {"work/NIGHT01.KRD", "work/NIGHT01.k01", "work/NIGHT01.hdr"})
+    EXPECT_TRUE(exists(f)) << f;
+  EXPECT_EQ(read("work/NIGHT01.KRD"), read("work/korvalen.dat"));
+  EXPECT_EQ(stored_config().RESULTS_NAME, "saved");
+  EXPECT_EQ(stored_config().SAVED_AS, "NIGHT01.KRD");
+  // A second night under the same name replaces the set.
+  EXPECT_EQ(run({"--samples", "3", "--save", "C:\\work\\NIGHT01.XYZ"}), 0);
+  EXPECT_EQ(read("work/NIGHT01.KRD"), read("work/korvalen.dat"));
+  EXPECT_EQ(records().size(), 3u);
+
+  const size_t calls = copier->calls.size();
+  const std::string config = read("work/krconfig.dat");
+  EXPECT_EQ(run({"--samples", "4", "--save", "C:\\nowhere\\NIGHT02"}), 2);
+  EXPECT_EQ(told().back(), "--save C:\\nowhere\\NIGHT02: Path Not Found");
+  EXPECT_EQ(run({"--save", ".KRD"}), 2);
+  EXPECT_EQ(told().back(), "--save .KRD: No name to save under");
+  EXPECT_EQ(copier->calls.size(), calls);
+  EXPECT_EQ(read("work/krconfig.dat"), config);
+}
+
+}  // namespace
+}  // namespace kr::app

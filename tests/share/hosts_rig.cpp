@@ -1,0 +1,151 @@
+#include "tests/share/hosts_rig.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "tests/share/rig.h"
+
+extern char** environ;
+
+namespace kr::share {
+
+namespace {
+
+#ifndef KR_NETRIG_SCRIPTS
+#error "KR_NETRIG_SCRIPTS must name the directory of hosts.sh"
+#endif
+const std::string hosts_script = std::string(KR_NETRIG_SCRIPTS) + "/hosts.sh";
+
+std::vector<char*> c_strings(std::vector<std::string>& v) {
+  std::vector<char*> out;
+  for (auto& s : v) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+std::string last_line(const std::string& text) {
+  std::string line, last;
+  std::istringstream in(text);
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return last;
+}
+
+}  // namespace
+
+HostsRig::HostsRig(std::string name) : name_(std::move(name)) {
+  // The guard sh waits on a pipe only this process writes to; at its end-of-file (this
+  // process exited, however) it takes the rig down.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[0], 0);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  std::vector<std::string> args = {"/bin/sh", "-c", "read -r _; exec \"$0\" down --quiet",
+                                   hosts_script};
+  std::vector<std::string> envs;
+  for (char** e = environ; *e != nullptr; ++e) envs.emplace_back(*e);
+  envs.push_back("KR_NETRIG=" + name_);
+  std::vector<char*> c_args = c_strings(args), c_env = c_strings(envs);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, "/bin/sh", &fa, &attr, c_args.data(), c_env.data()) == 0) {
+    guard_ = pid;
+    guard_fd_ = fds[1];
+  } else {
+    close(fds[1]);
+  }
+  close(fds[0]);
+  posix_spawn_file_actions_destroy(&fa);
+  posix_spawnattr_destroy(&attr);
+}
+
+HostsRig::~HostsRig() {
+  if (guard_ > 0) {
+    close(guard_fd_);
+    int status = 0;
+    waitpid(guard_, &status, 0);
+  } else {
+    run_program({hosts_script, "down", "--quiet"}, {"KR_NETRIG=" + name_}, 90);
+  }
+}
+
+std::string HostsRig::up(int hosts, const std::string& rate) {
+  if (std::string why = rig_unavailable(); !why.empty()) return why;
+  if (guard_ <= 0) return "cannot start the teardown guard";
+  const Finished f =
+      run_program({hosts_script, "up", std::to_string(hosts), rate}, {"KR_NETRIG=" + name_}, 140);
+  if (f.exit_code != 0) {
+    const std::string why = last_line(f.output);
+    return "hosts rig not built: " + (why.empty() ? "hosts.sh did not finish" : why);
+  }
+  ns_.assign(static_cast<size_t>(hosts), "");
+  mounts_.assign(static_cast<size_t>(hosts), "");
+  std::istringstream in(f.output);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "export") export_ = value;
+    if (key == "local") local_ = value;
+    if (key == "rate_bps") rate_bps_ = std::stoll(value);
+    for (int n = 1; n <= hosts; ++n) {
+      if (key == "ns" + std::to_string(n)) ns_[static_cast<size_t>(n - 1)] = value;
+      if (key == "mount" + std::to_string(n)) mounts_[static_cast<size_t>(n - 1)] = value;
+    }
+  }
+  for (int n = 0; n < hosts; ++n)
+    if (ns_[static_cast<size_t>(n)].empty() || mounts_[static_cast<size_t>(n)].empty())
+      return "hosts.sh did not report every host";
+  if (export_.empty() || local_.empty()) return "hosts.sh did not report its export";
+  return {};
+}
+
+Background::Background(const std::vector<std::string>& argv, const std::string& output_file) {
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  std::vector<std::string> args = argv;
+  std::vector<char*> c_args = c_strings(args);
+  if (posix_spawnp(&pid_, c_args[0], &fa, nullptr, c_args.data(), environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&fa);
+}
+
+Background::~Background() {
+  if (pid_ <= 0 || status_) return;
+  kill(pid_, SIGTERM);
+  if (!wait(5000)) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::optional<int> Background::wait(int timeout_ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!status_ && pid_ > 0) {
+    int ws = 0;
+    if (waitpid(pid_, &ws, WNOHANG) == pid_) {
+      status_ = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return status_;
+}
+
+}  // namespace kr::share
