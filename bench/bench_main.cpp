@@ -257,8 +257,8 @@ bool against_anchors(const Options& o) {
     if (lib) {
       std::printf("  the bare program linked with the print library as the anchor:\n");
       print_pair_row("  krprog start (CPU)", summarize(st.krprog_answered_lib), "ms", "");
-      print_pair_row("  krprog start, silent terminal (CPU)", summarize(st.krprog_silent_lib),
-                     "ms", "");
+      print_pair_row("  krprog start, silent terminal (CPU)", summarize(st.krprog_silent_lib), "ms",
+                     "");
       print_pair_row("  peak RSS, krprog", summarize(st.rss_krprog_lib), "MB", "");
       print_pair_row("  the print library's cost: bare with it / without (CPU)",
                      summarize(st.lib_over_bare), "ms", "");

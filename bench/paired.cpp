@@ -23,8 +23,7 @@ PairSummary summarize(const Pairs& p) {
 
 void print_pair_header() {
   std::printf("%-52s %9s %9s  %-22s %-11s\n", "", "ours", "anchor", "ours/anchor", "goal");
-  std::printf("%-52s %9s %9s  %-22s %-11s\n", "", "median", "median", "median [least - most]",
-              "");
+  std::printf("%-52s %9s %9s  %-22s %-11s\n", "", "median", "median", "median [least - most]", "");
 }
 
 void print_pair_row(const std::string& figure, const PairSummary& s, const char* unit,

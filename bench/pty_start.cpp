@@ -25,8 +25,8 @@ namespace kr::bench {
 
 namespace {
 
-constexpr int quiet_ms = 30;         // no output for this long: the screen is complete
-constexpr int give_up_ms = 10'000;   // a program that shows nothing by then failed
+constexpr int quiet_ms = 30;        // no output for this long: the screen is complete
+constexpr int give_up_ms = 10'000;  // a program that shows nothing by then failed
 constexpr std::string_view ask_da = "\x1b[c", ask_cell = "\x1b[16t";
 constexpr std::string_view da_answer = "\x1b[?62;22c", cell_answer = "\x1b[6;20;10t";
 
@@ -148,8 +148,7 @@ Started start_once(const StartRequest& r) {
         if (r.answer) write_all(master, q == ask_da ? da_answer : cell_answer);
       }
     }
-    if (shown_ns == 0 && seen.find(r.shown) != std::string::npos)
-      shown_ns = clock.monotonic_ns();
+    if (shown_ns == 0 && seen.find(r.shown) != std::string::npos) shown_ns = clock.monotonic_ns();
   }
   if (out.failure.empty()) {
     out.cpu_ms = cpu_ms_of(pid);

@@ -182,7 +182,7 @@ int measure(const std::string& dir, int rounds, int out) {
     const std::string date(clip(format_long_date(t.SNC.RUN_DATE)));
     const std::string comment = t.SNC.COMMENTS.str();
     Child c{t, con, term, screen, dir, {}};
-    c.header = {source.c_str(), target.c_str(), t.SNC.FS_SIZE,     date.c_str(),
+    c.header = {source.c_str(),  target.c_str(),   t.SNC.FS_SIZE,   date.c_str(),
                 t.SNC.INTERVALS, t.SNC.CACHE_HITS, comment.c_str(), 1};
     con.refresh();
     // A first round of each brings the files and the code into memory; it is not counted.

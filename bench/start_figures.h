@@ -14,12 +14,12 @@ struct StartFigures {
   int rounds = 0;
   // Ours against the bare program, and the same against it linked with the print library.
   Pairs krprog_answered, krprog_answered_lib, krprog_silent, krprog_silent_lib;
-  Pairs krload, krsetup;         // on a silent terminal
+  Pairs krload, krsetup;  // on a silent terminal
   Pairs rss_krprog, rss_krprog_lib;
-  Pairs lib_over_bare;           // CPU of the bare program with the library, against without
+  Pairs lib_over_bare;  // CPU of the bare program with the library, against without
   Pairs rss_lib_over_bare;
   double krprog_silent_wall_ms = 0, krload_wall_ms = 0, krsetup_wall_ms = 0;  // medians
-  int krprog_queries = 0, krload_queries = 0, krsetup_queries = 0;  // over all rounds
+  int krprog_queries = 0, krload_queries = 0, krsetup_queries = 0;            // over all rounds
 };
 
 // Works in dir/start (made and removed).

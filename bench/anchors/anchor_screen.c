@@ -5,12 +5,12 @@
 #include <stdio.h>
 #include <unistd.h>
 
-void *anchor_screen_open(void) {
-  FILE *out = fdopen(dup(STDOUT_FILENO), "w");
-  FILE *in = fdopen(dup(STDIN_FILENO), "r");
+void* anchor_screen_open(void) {
+  FILE* out = fdopen(dup(STDOUT_FILENO), "w");
+  FILE* in = fdopen(dup(STDIN_FILENO), "r");
   if (out == NULL || in == NULL) return NULL;
-  SCREEN *now = set_term(NULL);
-  SCREEN *s = newterm(NULL, out, in);
+  SCREEN* now = set_term(NULL);
+  SCREEN* s = newterm(NULL, out, in);
   if (s != NULL) {
     set_term(s);
     start_color();
@@ -21,16 +21,16 @@ void *anchor_screen_open(void) {
   return s;
 }
 
-void anchor_screen_blank(void *screen) {
-  SCREEN *now = set_term((SCREEN *)screen);
+void anchor_screen_blank(void* screen) {
+  SCREEN* now = set_term((SCREEN*)screen);
   erase();
   refresh();
   set_term(now);
 }
 
-void anchor_screen_close(void *screen) {
-  SCREEN *now = set_term((SCREEN *)screen);
+void anchor_screen_close(void* screen) {
+  SCREEN* now = set_term((SCREEN*)screen);
   endwin();
   set_term(now);
-  delscreen((SCREEN *)screen);
+  delscreen((SCREEN*)screen);
 }

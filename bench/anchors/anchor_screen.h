@@ -8,10 +8,10 @@ extern "C" {
 
 /* Opens a screen on the process's terminal (stdin, stdout); the current screen stays
  * current. NULL when there is none. */
-void *anchor_screen_open(void);
+void* anchor_screen_open(void);
 /* Blanks it and sends that to the terminal, so the next drawing is sent whole. */
-void anchor_screen_blank(void *screen);
-void anchor_screen_close(void *screen);
+void anchor_screen_blank(void* screen);
+void anchor_screen_close(void* screen);
 
 #ifdef __cplusplus
 }

@@ -11,10 +11,10 @@
 
 #ifdef WITH_PRINT_LIBRARY
 /* The print library's own declaration (cups/cups.h), so that its headers need not be there. */
-const char *cupsGetDefault(void);
+const char* cupsGetDefault(void);
 #endif
 
-static void put_line(int row, int col, const wchar_t *text, short pair) {
+static void put_line(int row, int col, const wchar_t* text, short pair) {
   cchar_t cc;
   wchar_t one[2] = {0, 0};
   for (int i = 0; text[i] != 0; ++i) {
@@ -48,11 +48,11 @@ static void frame(int top, int left, int height, int width, short pair) {
   }
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
 #ifdef WITH_PRINT_LIBRARY
   /* Never taken in a measurement: it only keeps the library a real dependency. */
   if (argc > 1 && strcmp(argv[1], "--default-printer") == 0) {
-    const char *d = cupsGetDefault();
+    const char* d = cupsGetDefault();
     printf("%s\n", d ? d : "none");
     return 0;
   }
@@ -60,7 +60,7 @@ int main(int argc, char **argv) {
   (void)argc;
   (void)argv;
   setlocale(LC_CTYPE, "");
-  SCREEN *s = newterm(NULL, stdout, stdin);
+  SCREEN* s = newterm(NULL, stdout, stdin);
   if (s == NULL) return 1;
   set_term(s);
   raw();
@@ -77,7 +77,7 @@ int main(int argc, char **argv) {
   put_line(0, 36, L"Korvalen", 3);
   put_line(1, 68, L"Version 1.0", 1);
   frame(3, 2, 11, 16, 1);
-  const wchar_t *items[] = {L" File       ", L" Setup      ", L" Run        ", L" Display    ",
+  const wchar_t* items[] = {L" File       ", L" Setup      ", L" Run        ", L" Display    ",
                             L" Exit       "};
   for (int i = 0; i < 5; ++i) put_line(4 + 2 * i, 4, items[i], i == 0 ? 4 : 1);
   frame(3, 21, 17, 57, 2);

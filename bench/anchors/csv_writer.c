@@ -6,7 +6,7 @@
 
 #include "bench/anchors/sno_block.h"
 
-static void hms(int32_t clock_value, char *out) {
+static void hms(int32_t clock_value, char* out) {
   int32_t t = clock_value > 0 ? (clock_value - 1) / 100 : 0;
   int h = t / 3600 % 24, m = t / 60 % 60, s = t % 60;
   if (h == 0 && m == 0 && s == 0) h = 24;
@@ -14,7 +14,7 @@ static void hms(int32_t clock_value, char *out) {
 }
 
 /* A header line: the text quoted (a quote doubled), then CR LF. */
-static void quoted_line(FILE *f, const char *text, size_t n) {
+static void quoted_line(FILE* f, const char* text, size_t n) {
   fputc('"', f);
   for (size_t i = 0; i < n; ++i) {
     if (text[i] == '"') fputc('"', f);
@@ -23,7 +23,7 @@ static void quoted_line(FILE *f, const char *text, size_t n) {
   fputs("\"\r\n", f);
 }
 
-static void header(FILE *f, const struct anchor_export_header *h, long samples) {
+static void header(FILE* f, const struct anchor_export_header* h, long samples) {
   char line[128];
   snprintf(line, sizeof line, "Source = %s", h->source);
   quoted_line(f, line, strlen(line));
@@ -42,7 +42,7 @@ static void header(FILE *f, const struct anchor_export_header *h, long samples) 
   quoted_line(f, " ", 1);
   for (int k = 0; k < 4; ++k) quoted_line(f, h->comment + 50 * k, 50);
   quoted_line(f, " ", 1);
-  const char *dir = h->bi_directional
+  const char* dir = h->bi_directional
                         ? "      Source to Target                             Target to Source"
                         : "      Source to Target";
   quoted_line(f, dir, strlen(dir));
@@ -52,14 +52,14 @@ static void header(FILE *f, const struct anchor_export_header *h, long samples) 
   fputs("\r\n", f);
 }
 
-int anchor_export(const char *records_path, const char *out_path,
-                  const struct anchor_export_header *h) {
+int anchor_export(const char* records_path, const char* out_path,
+                  const struct anchor_export_header* h) {
   int fd = sno_open(records_path);
   if (fd < 0) return -1;
   const off_t length = lseek(fd, 0, SEEK_END);
   lseek(fd, sno_header, SEEK_SET);
   const long samples = length > sno_header ? (long)((length - sno_header) / sno_length) : 0;
-  FILE *f = fopen(out_path, "w");
+  FILE* f = fopen(out_path, "w");
   if (f == NULL) {
     close(fd);
     return -1;

@@ -11,7 +11,7 @@
 
 enum { page_rows = 11 };
 
-static void hms(int32_t clock_value, char *out) {
+static void hms(int32_t clock_value, char* out) {
   if (clock_value == 0) {
     snprintf(out, 9, "        ");
     return;
@@ -27,7 +27,7 @@ static int counts(double secs, double rate) {
 }
 
 /* One list row as the browser lays it out from window column 2. */
-static void row_text(const struct sno *r, char *out, size_t n) {
+static void row_text(const struct sno* r, char* out, size_t n) {
   char ws[9], wf[9], rs[9], rf[9];
   hms(r->w_start, ws);
   hms(r->w_finish, wf);
@@ -44,7 +44,7 @@ static void frame(int top, int height) {
   mvhline(top + height - 1, 0, ACS_HLINE, 80);
 }
 
-int anchor_browse(const char *path, int load_size, void *screen, struct anchor_averages *out) {
+int anchor_browse(const char* path, int load_size, void* screen, struct anchor_averages* out) {
   int fd = sno_open(path);
   if (fd < 0) return -1;
   static unsigned char block[(size_t)sno_block_records * sno_length];
@@ -69,7 +69,7 @@ int anchor_browse(const char *path, int load_size, void *screen, struct anchor_a
   out->w_etr = out->w_secs != 0 ? kb / out->w_secs : 0;
   out->r_etr = out->r_secs != 0 ? kb / out->r_secs : 0;
 
-  SCREEN *now = set_term((SCREEN *)screen);
+  SCREEN* now = set_term((SCREEN*)screen);
   attrset(COLOR_PAIR(1));
   for (int r = 2; r < 20; ++r) mvhline(r, 0, ' ', 80);
   frame(2, 18);

@@ -14,7 +14,7 @@ struct anchor_averages {
 /* Reads the data file at path (the results record of 122 bytes after a 48-byte header),
  * averages it for a load file of load_size bytes into *out and draws the window on screen
  * (from anchor_screen_open). 0 when done, -1 when the file cannot be read. */
-int anchor_browse(const char *path, int load_size, void *screen, struct anchor_averages *out);
+int anchor_browse(const char* path, int load_size, void* screen, struct anchor_averages* out);
 
 #ifdef __cplusplus
 }

@@ -4,12 +4,12 @@
 #include <string.h>
 #include <unistd.h>
 
-static int32_t i32_at(const unsigned char *p) {
+static int32_t i32_at(const unsigned char* p) {
   return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
                    (uint32_t)p[3] << 24);
 }
 
-static double f64_at(const unsigned char *p) {
+static double f64_at(const unsigned char* p) {
   uint64_t v = 0;
   for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
   double d;
@@ -17,7 +17,7 @@ static double f64_at(const unsigned char *p) {
   return d;
 }
 
-int sno_open(const char *path) {
+int sno_open(const char* path) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   unsigned char h[sno_header];
@@ -29,7 +29,7 @@ int sno_open(const char *path) {
   return fd;
 }
 
-int sno_read_block(int fd, unsigned char *buf) {
+int sno_read_block(int fd, unsigned char* buf) {
   size_t want = (size_t)sno_block_records * sno_length, got = 0;
   while (got < want) {
     ssize_t n = read(fd, buf + got, want - got);
@@ -40,7 +40,7 @@ int sno_read_block(int fd, unsigned char *buf) {
   return (int)(got / sno_length);
 }
 
-void sno_decode(const unsigned char *p, struct sno *out) {
+void sno_decode(const unsigned char* p, struct sno* out) {
   out->r_start = i32_at(p);
   out->w_start = i32_at(p + 4);
   out->r_finish = i32_at(p + 8);

@@ -14,8 +14,8 @@ struct sno {
 };
 
 /* Opens the data file and checks its header; the descriptor, or -1. */
-int sno_open(const char *path);
+int sno_open(const char* path);
 /* Reads the next block of whole records into buf (sno_block_records records); how many, 0 at
  * the end, -1 on an error. */
-int sno_read_block(int fd, unsigned char *buf);
-void sno_decode(const unsigned char *p, struct sno *out);
+int sno_read_block(int fd, unsigned char* buf);
+void sno_decode(const unsigned char* p, struct sno* out);
