@@ -1,5 +1,7 @@
 #include "core/results_record.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace kr::app {
@@ -25,18 +27,24 @@ void encode(const SnoRecord& r, RecordFile& f) {
 }
 
 SnoRecord decode_sno(const RecordFile& f) {
-  std::vector<uint8_t> b = f.buffer;
-  b.resize(sno_record_length, 0);
+  const std::vector<uint8_t>& b = f.buffer;
+  if (b.size() >= sno_record_length) return decode_sno(b.data());
+  std::array<uint8_t, sno_record_length> whole{};  // a short buffer reads as 0 past its end
+  std::copy(b.begin(), b.end(), whole.begin());
+  return decode_sno(whole.data());
+}
+
+SnoRecord decode_sno(const uint8_t* p) {
   SnoRecord r;
-  r.R_START = le::i32(b, 0);
-  r.W_START = le::i32(b, 4);
-  r.R_FINISH = le::i32(b, 8);
-  r.W_FINISH = le::i32(b, 12);
-  r.R_HOWLONG = le::f64(b, 16);
-  r.W_HOWLONG = le::f64(b, 24);
-  r.R_KBSEC = le::f64(b, 32);
-  r.W_KBSEC = le::f64(b, 40);
-  r.RECNO = le::i16(b, 48);
+  r.R_START = le::i32(p);
+  r.W_START = le::i32(p + 4);
+  r.R_FINISH = le::i32(p + 8);
+  r.W_FINISH = le::i32(p + 12);
+  r.R_HOWLONG = le::f64(p + 16);
+  r.W_HOWLONG = le::f64(p + 24);
+  r.R_KBSEC = le::f64(p + 32);
+  r.W_KBSEC = le::f64(p + 40);
+  r.RECNO = le::i16(p + 48);
   return r;
 }
 
