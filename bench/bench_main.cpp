@@ -1,11 +1,14 @@
 // kr_bench: the timed copy against dd on the same files and file system, the CPU time of
-// a wait between samples, the graph screen's drawing, the export and the browser on a full results
-// file, the spread of repeated measurements, and, where the network share rig can be built (root,
-// FUSE), the rates over links of 40 and 160 Mbit/s.
+// a wait between samples, the graph screen's drawing, the programs' start and the export and
+// the browser on a full results file against anchors written in C, the spread of repeated
+// measurements, and, where the network share rig can be built (root, FUSE), the rates over
+// links of 40 and 160 Mbit/s.
 //
 // usage: kr_bench [--dir DIR] [--rounds N]     DIR: a directory on the local disk to time
 //        kr_bench --graph                       the graph screen's rows alone
 //        kr_bench --view                        the graph view's pages alone
+//        kr_bench --anchors [--rounds N]        the start-up and results screens against their
+//                                               anchors alone
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -25,7 +28,9 @@
 #include "bench/graph_sixel.h"
 #include "bench/graph_view.h"
 #include "bench/idle_wait.h"
+#include "bench/paired.h"
 #include "bench/results_screens.h"
+#include "bench/start_figures.h"
 #include "platform/clock/clock.h"
 #include "platform/dos/dos.h"
 #include "run/timed_copy.h"
@@ -241,17 +246,60 @@ bool graph_leg(const Options& o) {
   return true;
 }
 
-bool results_screens(const Options& o) {
-  const ScreenTimes s = time_results_screens(std::filesystem::absolute(o.dir).string(), 5);
-  if (!s.failure.empty()) {
-    std::printf("results screens: FAILED: %s\n", s.failure.c_str());
-    return false;
-  }
+std::string queries_note(int queries, double wall_ms) {
+  char note[96];
+  std::snprintf(note, sizeof note, "  %d questions asked, %.1f ms wall", queries, wall_ms);
+  return note;
+}
+
+// Ours against anchors written in C, each figure paired round by round.
+bool against_anchors(const Options& o) {
+  const std::string dir = std::filesystem::absolute(o.dir).string();
+  const StartFigures st = measure_starts(dir, o.rounds);
+  const ScreenFigures sc = measure_results_screens(dir, o.rounds);
   std::printf(
-      "results screens, 32,767 records, ncurses on a pseudo-terminal (%d rounds): export %.3f s "
-      "(max %.3f), browser open %.3f s (max %.3f)\n",
-      s.rounds, s.export_mean_s, s.export_max_s, s.browser_mean_s, s.browser_max_s);
-  return true;
+      "against anchors written in C (%d rounds, interleaved; CPU is user and system time; "
+      "silent: a terminal that answers no question)\n",
+      o.rounds);
+  print_pair_header();
+  bool ok = true;
+  if (!st.failure.empty()) {
+    std::printf("programs' start: FAILED: %s\n", st.failure.c_str());
+    ok = false;
+  } else {
+    const bool lib = !st.lib_over_bare.ours.empty();
+    print_pair_row("krprog start to \"Main Menu\" (CPU)", summarize(st.krprog_answered), "ms",
+                   "at most 2");
+    print_pair_row("  the same, silent terminal", summarize(st.krprog_silent), "ms", "at most 2",
+                   queries_note(st.krprog_queries, st.krprog_silent_wall_ms));
+    print_pair_row("krload start to \"Main Menu\", silent (CPU)", summarize(st.krload), "ms",
+                   "at most 1.5", queries_note(st.krload_queries, st.krload_wall_ms));
+    print_pair_row("krsetup start to its menu, silent (CPU)", summarize(st.krsetup), "ms",
+                   "at most 1.5", queries_note(st.krsetup_queries, st.krsetup_wall_ms));
+    print_pair_row("peak RSS, krprog at \"Main Menu\"", summarize(st.rss_krprog), "MB",
+                   "at most 2");
+    if (lib) {
+      std::printf("  the bare program linked with the print library as the anchor:\n");
+      print_pair_row("  krprog start (CPU)", summarize(st.krprog_answered_lib), "ms", "");
+      print_pair_row("  krprog start, silent terminal (CPU)", summarize(st.krprog_silent_lib), "ms",
+                     "");
+      print_pair_row("  peak RSS, krprog", summarize(st.rss_krprog_lib), "MB", "");
+      print_pair_row("  the print library's cost: bare with it / without (CPU)",
+                     summarize(st.lib_over_bare), "ms", "");
+      print_pair_row("  the same in peak RSS", summarize(st.rss_lib_over_bare), "MB", "");
+    } else {
+      std::printf("  (no print library found to link the second bare program with)\n");
+    }
+  }
+  if (!sc.failure.empty()) {
+    std::printf("results screens: FAILED: %s\n", sc.failure.c_str());
+    ok = false;
+  } else {
+    print_pair_row("browser open, 32,767 records (CPU)", summarize(sc.browser), "ms",
+                   "at most 1.5");
+    print_pair_row("export, 32,767 records (CPU)", summarize(sc.export_file), "ms", "at most 1.2");
+  }
+  return ok;
 }
 
 Options parse(int argc, char** argv) {
@@ -274,6 +322,10 @@ int main(int argc, char** argv) {
     return graph_leg(Options{}) && sixel ? 0 : 1;
   }
   if (argc == 2 && std::strcmp(argv[1], "--view") == 0) return graph_view(Options{}) ? 0 : 1;
+  if (argc >= 2 && std::strcmp(argv[1], "--anchors") == 0) {
+    Options o = parse(argc - 1, argv + 1);
+    return against_anchors(o) ? 0 : 1;
+  }
   const Options o = parse(argc, argv);
   std::printf(
       "Korvalen benchmark: the timed copy against dd bs=30000 conv=fdatasync "
@@ -290,7 +342,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   ok = graph_view(o) && ok;
   std::printf("\n");
-  ok = results_screens(o) && ok;
+  std::fflush(stdout);
+  ok = against_anchors(o) && ok;
   std::printf("\n");
   std::fflush(stdout);
   ok = share_links(std::max(2, o.rounds / 2)) && ok;

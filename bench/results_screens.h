@@ -1,20 +1,22 @@
 // The results screens on a full results file (32,767 records), drawn by the real terminal
-// backend on a pseudo-terminal: the time an export takes, and the time the browser takes
-// to open (the averages pass and the first page shown).
+// backend on a pseudo-terminal, against anchors written in C doing the same work: the CPU
+// time the browser takes to open (the averages pass and the first page shown) against a C
+// reader that reads, averages and draws; an export's against a C writer of the same file.
 #pragma once
 
 #include <string>
 
+#include "bench/paired.h"
+
 namespace kr::bench {
 
-struct ScreenTimes {
+struct ScreenFigures {
   std::string failure;  // empty when measured
   int rounds = 0;
-  double export_mean_s = 0, export_max_s = 0;
-  double browser_mean_s = 0, browser_max_s = 0;
+  Pairs browser{}, export_file{};  // CPU milliseconds
 };
 
-// Works in dir (the results file and the export are made there and removed).
-ScreenTimes time_results_screens(const std::string& dir, int rounds);
+// Works in dir (the results file and the exports are made there and removed).
+ScreenFigures measure_results_screens(const std::string& dir, int rounds);
 
 }  // namespace kr::bench

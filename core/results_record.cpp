@@ -14,4 +14,8 @@ SnoRecord decode_sno(const RecordFile& f) {
   return records::decode_fields<SnoRecord>(sno_layout, f.buffer);
 }
 
+SnoRecord decode_sno(const uint8_t* p) {
+  return records::decode_fields<SnoRecord>(sno_layout, p, sno_record_length);
+}
+
 }  // namespace kr::app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include <array>
 
@@ -44,5 +45,22 @@ RecordFormat sno_format();
 
 void encode(const SnoRecord& r, RecordFile& f);
 SnoRecord decode_sno(const RecordFile& f);
+// The record whose sno_record_length bytes start at p.
+SnoRecord decode_sno(const uint8_t* p);
+
+// Every record of the file in physical order, decoded where it was read, handed to each,
+// which returns false to stop. False when a read failed (the file's error says why).
+template <class Each>
+bool for_each_sno(RecordFile& f, Each each) {
+  const size_t len = f.format().record_length;
+  if (len < sno_record_length) return false;  // not a results file
+  for (int64_t n = 1;;) {
+    const std::span<const uint8_t> block = f.records_from(n);
+    if (block.empty()) return f.error() == err::record_not_available;
+    for (size_t at = 0; at + len <= block.size(); at += len)
+      if (!each(decode_sno(block.data() + at))) return true;
+    n += static_cast<int64_t>(block.size() / len);
+  }
+}
 
 }  // namespace kr::app

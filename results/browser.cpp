@@ -155,9 +155,8 @@ bool counts(double seconds, double rate) {
 Averages run_averages(RecordFile& results, int32_t load_size) {
   double w_sum = 0, r_sum = 0;
   int64_t w_n = 0, r_n = 0;
-  results.set(Order::physical);
-  while (results.next()) {
-    SnoRecord r = decode_sno(results);
+  // A record that cannot be read ends the pass: the averages are those of the records read.
+  for_each_sno(results, [&](const SnoRecord& r) {
     if (counts(r.W_HOWLONG, r.W_KBSEC)) {
       w_sum += r.W_HOWLONG;
       ++w_n;
@@ -166,7 +165,8 @@ Averages run_averages(RecordFile& results, int32_t load_size) {
       r_sum += r.R_HOWLONG;
       ++r_n;
     }
-  }
+    return true;
+  });
   Averages a;
   double kb = load_size / 1024.0;
   a.w_secs = w_n ? w_sum / static_cast<double>(w_n) : 0;

@@ -1,5 +1,7 @@
 #include "results/export.h"
 
+#include <charconv>
+
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "core/text_utils.h"
@@ -18,6 +20,7 @@ namespace kr::app {
 
 namespace {
 constexpr int64_t counter_interval_ns = 50'000'000;  // the counter's redraws: 20 a second at most
+constexpr size_t write_chunk = 64 * 1024;            // the file is written in writes this large
 
 // A quoted field; a quote inside it is doubled, so that a reader of comma-separated
 // values gets the text back as typed (the comment may hold quotes and commas).
@@ -31,14 +34,47 @@ std::string quoted(std::string_view s) {
 }
 
 // Two decimals right-aligned in 7; a wider number is written in full.
-std::string number(double v) {
-  const std::string s = fixed_digits(v, 2);
-  return s.size() < 7 ? std::string(7 - s.size(), ' ') + s : s;
+void put_number(std::string& out, double v) {
+  // Room for every double in fixed-point with two decimals (309 digits, sign and point).
+  char digits[320];
+  const auto [end, error] =
+      std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 2);
+  if (error != std::errc()) {
+    out += fixed_digits(v, 2);
+    return;
+  }
+  const size_t n = static_cast<size_t>(end - digits);
+  if (n < 7) out.append(7 - n, ' ');
+  out.append(digits, n);
 }
 
-std::string leg(int32_t start, int32_t finish, double secs, double etr) {
-  return quoted(format_time_seconds(start)) + "," + quoted(format_time_seconds(finish)) + "," +
-         number(secs) + "," + number(etr);
+void put_quoted_time(std::string& out, int32_t clock_value) {
+  char t[10];
+  t[0] = t[9] = '"';
+  put_time_seconds(clock_value, t + 1);
+  out.append(t, sizeof t);
+}
+
+void put_leg(std::string& out, int32_t start, int32_t finish, double secs, double etr) {
+  put_quoted_time(out, start);
+  out += ',';
+  put_quoted_time(out, finish);
+  out += ',';
+  put_number(out, secs);
+  out += ',';
+  put_number(out, etr);
+}
+
+// A data line into out, as export_line() gives it.
+void put_export_line(std::string& out, const SnoRecord& r, bool bi) {
+  put_leg(out, r.W_START, r.W_FINISH, r.W_HOWLONG, r.W_KBSEC);
+  out += ',';
+  char recno[8];
+  out.append(recno,
+             static_cast<size_t>(std::to_chars(recno, recno + sizeof recno, r.RECNO).ptr - recno));
+  if (!bi) return;
+  out += ',';
+  put_leg(out, r.R_START, r.R_FINISH, r.R_HOWLONG, r.R_KBSEC);
 }
 
 std::string crlf_line(std::string_view line) {
@@ -74,8 +110,8 @@ std::vector<std::string> export_header(const SncRecord& c, int64_t records, bool
 }
 
 std::string export_line(const SnoRecord& r, bool bi) {
-  std::string line = leg(r.W_START, r.W_FINISH, r.W_HOWLONG, r.W_KBSEC) + "," + digits(r.RECNO);
-  if (bi) line += "," + leg(r.R_START, r.R_FINISH, r.R_HOWLONG, r.R_KBSEC);
+  std::string line;
+  put_export_line(line, r, bi);
   return line;
 }
 
@@ -88,6 +124,7 @@ FileStatus EXPORT(Tester& t, std::string_view file_name) {
     return opened;
   if (!read_config(t)) return t.config.status();
   std::string text;
+  text.reserve(write_chunk + 512);
   auto write_out = [&] {
     const bool ok = files::write_all(out.get(), text.data(), text.size());
     text.clear();
@@ -106,9 +143,9 @@ FileStatus EXPORT(Tester& t, std::string_view file_name) {
   };
   Clock& clock = t.p.clock();
   int64_t next_show_ns = clock.monotonic_ns();
-  t.results.set(Order::physical);
   int64_t n = 0;
-  while (t.results.next()) {
+  bool written = true;
+  const bool read = for_each_sno(t.results, [&](const SnoRecord& r) {
     ++n;
     if (const int64_t now = clock.monotonic_ns(); now >= next_show_ns) {
       show(n);
@@ -116,10 +153,14 @@ FileStatus EXPORT(Tester& t, std::string_view file_name) {
     }
     if (n == 1)
       for (const std::string& h : export_header(t.SNC, count, bi)) text += crlf_line(h);
-    text += crlf_line(export_line(decode_sno(t.results), bi));
-    if (text.size() >= files::copy_block && !write_out())
-      return files::dos_error(errno, files::Op::write, where.host);
-  }
+    // A data line ends in a digit (or the letters of "inf" and "nan"): nothing to clip.
+    put_export_line(text, r, bi);
+    text += "\r\n";
+    if (text.size() >= write_chunk) written = write_out();
+    return written;
+  });
+  if (!written) return files::dos_error(errno, files::Op::write, where.host);
+  if (!read) return t.results.status();
   if (n > 0) show(n);  // the count the export ends with
   if (!write_out()) return files::dos_error(errno, files::Op::write, where.host);
   return files::dos_error(out.close(), files::Op::write, where.host);

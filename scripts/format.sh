@@ -16,5 +16,5 @@ dirs=()
 for d in platform core config run results krprog krload krsetup programs tests bench; do
   [ -d "$d" ] && dirs+=("$d")
 done
-find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z | xargs -0 "$fmt" "${mode[@]}"
+find "${dirs[@]}" \( -name '*.cpp' -o -name '*.c' -o -name '*.h' \) -print0 | sort -z | xargs -0 "$fmt" "${mode[@]}"
 [ "${1:-}" != --check ] || echo "format: every file is formatted"

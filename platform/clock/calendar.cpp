@@ -105,9 +105,22 @@ std::string format_long_date(int32_t day) {
 }
 
 std::string format_time_seconds(int32_t clock_value) {
-  Hms t = hms(clock_value);
-  int h = (t.h == 0 && t.m == 0 && t.s == 0) ? 24 : t.h;
-  return two(h, true) + ":" + two(t.m, false) + ":" + two(t.s, false);
+  std::string s(8, ' ');
+  put_time_seconds(clock_value, s.data());
+  return s;
+}
+
+void put_time_seconds(int32_t clock_value, char* out) {
+  const Hms t = hms(clock_value);
+  const int h = (t.h == 0 && t.m == 0 && t.s == 0) ? 24 : t.h;
+  out[0] = h >= 10 ? static_cast<char>('0' + h / 10) : ' ';  // as two() writes it
+  out[1] = static_cast<char>('0' + h % 10);
+  out[2] = ':';
+  out[3] = static_cast<char>('0' + t.m / 10);
+  out[4] = static_cast<char>('0' + t.m % 10);
+  out[5] = ':';
+  out[6] = static_cast<char>('0' + t.s / 10);
+  out[7] = static_cast<char>('0' + t.s % 10);
 }
 
 std::string format_time(int32_t clock_value) {

@@ -31,6 +31,8 @@ std::string format_date(int32_t day);
 std::string format_long_date(int32_t day);
 // hh:mm:ss, 8 characters; 00:00:00 shows as 24:00:00.
 std::string format_time_seconds(int32_t clock_value);
+// The same eight characters, written at out.
+void put_time_seconds(int32_t clock_value, char* out);
 // hh:mm, 5 characters; the minute after midnight shows as 24:00.
 std::string format_time(int32_t clock_value);
 // hh:mmAM / hh:mmPM on the 12-hour clock, 7 characters.

@@ -1,6 +1,8 @@
 // Little-endian field access. Offsets outside the buffer are tolerated: writes there are
 // dropped and reads give 0 or blanks, so a short buffer never crashes an encoder.
 #include <bit>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/records/record_file.h"
 
@@ -19,6 +21,14 @@ void put_bytes(std::vector<uint8_t>& b, size_t off, uint64_t v, size_t width) {
 
 uint64_t get_bytes(const std::vector<uint8_t>& b, size_t off, size_t width) {
   uint64_t v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The whole field in the buffer: one load, as every field of every record of a file
+    // is read.
+    if (off < b.size() && width <= b.size() - off) {
+      std::memcpy(&v, b.data() + off, width);
+      return v;
+    }
+  }
   for (size_t i = 0; i < width; ++i)
     if (inside(b, off, i)) v |= static_cast<uint64_t>(b[off + i]) << (8 * i);
   return v;
@@ -42,6 +52,29 @@ void put_f64(std::vector<uint8_t>& b, size_t off, double v) {
 void put_text(std::vector<uint8_t>& b, size_t off, size_t width, std::string_view s) {
   for (size_t i = 0; i < width; ++i)
     if (inside(b, off, i)) b[off + i] = i < s.size() ? static_cast<uint8_t>(s[i]) : ' ';
+}
+
+namespace {
+template <class T>
+T load(const uint8_t* p) {
+  std::make_unsigned_t<T> v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    for (size_t i = 0; i < sizeof v; ++i) v |= static_cast<decltype(v)>(p[i]) << (8 * i);
+  }
+  return static_cast<T>(v);
+}
+}  // namespace
+
+int16_t i16(const uint8_t* p) {
+  return load<int16_t>(p);
+}
+int32_t i32(const uint8_t* p) {
+  return load<int32_t>(p);
+}
+double f64(const uint8_t* p) {
+  return std::bit_cast<double>(load<int64_t>(p));
 }
 
 int16_t i16(const std::vector<uint8_t>& b, size_t off) {

@@ -102,28 +102,51 @@ int64_t RecordFile::records() {
   return impl_->s.total();
 }
 
+namespace {
+constexpr size_t block_bytes = 64 * 1024;
+}  // namespace
+
+FileStatus RecordFile::Impl::disk_record(int64_t recno, const uint8_t*& bytes) {
+  const size_t len = fmt.record_length;
+  if (recno < s.block_first || recno >= s.block_first + s.block_count) {
+    forget_block();
+    const int64_t per_block = static_cast<int64_t>(std::max<size_t>(1, block_bytes / len));
+    const int64_t first = (recno - 1) / per_block * per_block + 1;
+    const int64_t count = std::min(per_block, s.disk_count - first + 1);
+    s.block.resize(static_cast<size_t>(count) * len);
+    const ssize_t got = files::read_full(s.data.get(), s.block.data(), s.block.size(),
+                                         records::slot_offset(first, fmt.record_length));
+    if (got < 0) return files::dos_error(errno, files::Op::read, path);
+    const int64_t whole = got / static_cast<ssize_t>(len);
+    // The file grew shorter than it was at open.
+    if (recno - first >= whole) return FileStatus::of(err::read_fault);
+    s.block_first = first;
+    s.block_count = whole;
+  }
+  bytes = s.block.data() + static_cast<size_t>(recno - s.block_first) * len;
+  return FileStatus::success();
+}
+
 FileStatus RecordFile::Impl::read(int64_t recno, std::vector<uint8_t>& buf, std::string& m) {
   const size_t len = fmt.record_length, mlen = fmt.memo_length;
-  std::vector<uint8_t> rec(len);
-  std::string text(mlen, ' ');
   if (recno > s.disk_count) {
-    size_t i = static_cast<size_t>(recno - s.disk_count - 1);
-    std::copy_n(s.held.begin() + static_cast<ptrdiff_t>(i * len), len, rec.begin());
-    text = s.held_memos.substr(i * mlen, mlen);
-  } else {
-    ssize_t got = files::read_full(s.data.get(), rec.data(), len,
-                                   records::slot_offset(recno, fmt.record_length));
-    if (got < 0) return files::dos_error(errno, files::Op::read, path);
-    if (static_cast<size_t>(got) != len) return FileStatus::of(err::read_fault);
-    // A memo beyond the end of the memo file, or in a missing one, is blank.
-    if (mlen > 0 && s.memo_state == Memo::valid) {
-      got = files::read_full(s.memo.get(), reinterpret_cast<uint8_t*>(text.data()), mlen,
-                             records::slot_offset(recno, fmt.memo_length));
-      if (got < 0) return files::dos_error(errno, files::Op::read, memo_path);
-      std::fill(text.begin() + got, text.end(), ' ');
-    }
+    const size_t i = static_cast<size_t>(recno - s.disk_count - 1);
+    const auto from = s.held.begin() + static_cast<ptrdiff_t>(i * len);
+    buf.assign(from, from + static_cast<ptrdiff_t>(len));
+    m.assign(s.held_memos, i * mlen, mlen);
+    return FileStatus::success();
   }
-  buf = std::move(rec);
+  const uint8_t* bytes = nullptr;
+  if (FileStatus st = disk_record(recno, bytes); !st.ok()) return st;
+  // A memo beyond the end of the memo file, or in a missing one, is blank.
+  std::string text(mlen, ' ');
+  if (mlen > 0 && s.memo_state == Memo::valid) {
+    const ssize_t got = files::read_full(s.memo.get(), reinterpret_cast<uint8_t*>(text.data()),
+                                         mlen, records::slot_offset(recno, fmt.memo_length));
+    if (got < 0) return files::dos_error(errno, files::Op::read, memo_path);
+    std::fill(text.begin() + got, text.end(), ' ');
+  }
+  buf.assign(bytes, bytes + len);
   m = std::move(text);
   return FileStatus::success();
 }
@@ -155,6 +178,7 @@ FileStatus RecordFile::Impl::visit(int64_t pos, std::vector<uint8_t>& buf, std::
 
 bool RecordFile::get(int64_t n) {
   if (!ensure_open()) return false;
+  impl_->forget_block();
   if (n < 1 || n > impl_->s.total()) {
     current_ = 0;
     return fail(err::record_not_available);
@@ -165,6 +189,7 @@ bool RecordFile::get(int64_t n) {
 
 void RecordFile::set(Order order) {
   if (!ensure_open()) return;
+  impl_->forget_block();
   impl_->s.order = order;
   impl_->s.on_record = false;
   impl_->s.cursor = 0;
@@ -173,6 +198,7 @@ void RecordFile::set(Order order) {
 
 void RecordFile::set_end(Order order) {
   if (!ensure_open()) return;
+  impl_->forget_block();
   impl_->s.order = order;
   impl_->s.on_record = false;
   impl_->s.cursor = impl_->s.total();
@@ -181,6 +207,7 @@ void RecordFile::set_end(Order order) {
 
 void RecordFile::set_key(int64_t value) {
   if (!ensure_open()) return;
+  impl_->forget_block();
   impl_->s.order = Order::key;
   impl_->s.on_record = false;
   impl_->s.cursor = impl_->has_key() ? static_cast<int64_t>(impl_->s.index.lower_bound(value)) : 0;
@@ -189,6 +216,7 @@ void RecordFile::set_key(int64_t value) {
 
 void RecordFile::set_at(Order order, int64_t n) {
   if (!ensure_open()) return;
+  impl_->forget_block();
   Impl::State& s = impl_->s;
   s.order = order;
   if (n >= 1 && n <= s.total()) {
@@ -216,6 +244,28 @@ bool RecordFile::previous() {
   int64_t pos = (s.on_record ? impl_->position_of(s.cursor) : s.cursor) - 1;
   FileStatus st = impl_->visit(pos, buffer, memo, current_);
   return st.ok() ? succeed() : fail(std::move(st));
+}
+
+std::span<const uint8_t> RecordFile::records_from(int64_t n) {
+  if (!ensure_open()) return {};
+  const Impl::State& s = impl_->s;
+  const size_t len = format_.record_length;
+  if (n < 1 || n > s.total()) {
+    fail(err::record_not_available);
+    return {};
+  }
+  succeed();
+  if (n > s.disk_count) {
+    const size_t from = static_cast<size_t>(n - s.disk_count - 1) * len;
+    return std::span<const uint8_t>(s.held).subspan(from);
+  }
+  const uint8_t* bytes = nullptr;
+  if (FileStatus st = impl_->disk_record(n, bytes); !st.ok()) {
+    fail(std::move(st));
+    return {};
+  }
+  const int64_t left = s.block_first + s.block_count - n;
+  return {bytes, static_cast<size_t>(left) * len};
 }
 
 int64_t RecordFile::held() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,13 @@ class RecordFile {
   // Record number of the current record (0 when there is none).
   int64_t position() const { return current_; }
 
+  // Records from number n on in physical order, as many as one read brings in, where they
+  // lie: whole records back to back, format().record_length bytes each. Empty past the last
+  // record (33) or when the read failed. Valid until the next operation on the file; neither
+  // the buffer nor the current record changes. For passes over a whole file, record by record
+  // without a copy of each.
+  std::span<const uint8_t> records_from(int64_t n);
+
   // Rewrites the current record from the buffer (and its memo).
   bool put();
   // Appends the buffer as a new record, which becomes current.
@@ -120,6 +128,10 @@ void put_i32(std::vector<uint8_t>& b, size_t off, int32_t v);
 void put_u8(std::vector<uint8_t>& b, size_t off, uint8_t v);
 void put_f64(std::vector<uint8_t>& b, size_t off, double v);
 void put_text(std::vector<uint8_t>& b, size_t off, size_t width, std::string_view s);
+// Fields at p, which holds the whole field (a record inside a block of records_from()).
+int16_t i16(const uint8_t* p);
+int32_t i32(const uint8_t* p);
+double f64(const uint8_t* p);
 int16_t i16(const std::vector<uint8_t>& b, size_t off);
 int32_t i32(const std::vector<uint8_t>& b, size_t off);
 uint8_t u8(const std::vector<uint8_t>& b, size_t off);

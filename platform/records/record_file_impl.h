@@ -45,6 +45,14 @@ struct RecordFile::Impl {
     bool on_record = false;
     int64_t cursor = 0;
 
+    // Records of the data file read ahead, one aligned block of them at a time, so that
+    // reading in order costs a read a block and not a read a record. A block lasts from one
+    // positioning (set, get...) to the next and is dropped by every write: what is read is
+    // never older than the last positioning.
+    std::vector<uint8_t> block;
+    int64_t block_first = 0;  // number of the block's first record; 0 when none is read
+    int64_t block_count = 0;
+
     int64_t total() const { return disk_count + held_count; }
   };
 
@@ -71,6 +79,9 @@ struct RecordFile::Impl {
 
   // record_file.cpp
   FileStatus read(int64_t recno, std::vector<uint8_t>& buffer, std::string& memo);
+  // The bytes of record recno on disk, from its block (read when it is not there yet).
+  FileStatus disk_record(int64_t recno, const uint8_t*& bytes);
+  void forget_block() { s.block_first = s.block_count = 0; }
   // Reads the record at a position of the current order and puts the cursor on it.
   FileStatus visit(int64_t pos, std::vector<uint8_t>& buffer, std::string& memo, int64_t& current);
   bool key_order() const { return s.order == Order::key && has_key(); }

@@ -24,7 +24,7 @@ struct Field {
   uint32_t count = 1;  // values in a row (reserved fields only)
   // Null for a reserved field, which is written blank (STRING) or 0 and never read.
   void (*put)(const R& r, std::vector<uint8_t>& b, size_t off) = nullptr;
-  void (*get)(R& r, const std::vector<uint8_t>& b, size_t off) = nullptr;
+  void (*get)(R& r, const uint8_t* field) = nullptr;  // the field's bytes, all of them
 
   constexpr uint32_t end() const { return offset + width * count; }
 };
@@ -36,28 +36,28 @@ struct Codec<uint8_t> {
   static constexpr FieldType type = FieldType::BYTE;
   static constexpr uint32_t width = 1;
   static void put(std::vector<uint8_t>& b, size_t off, uint8_t v) { le::put_u8(b, off, v); }
-  static uint8_t get(const std::vector<uint8_t>& b, size_t off) { return le::u8(b, off); }
+  static uint8_t get(const uint8_t* p) { return *p; }
 };
 template <>
 struct Codec<int16_t> {
   static constexpr FieldType type = FieldType::SHORT;
   static constexpr uint32_t width = 2;
   static void put(std::vector<uint8_t>& b, size_t off, int16_t v) { le::put_i16(b, off, v); }
-  static int16_t get(const std::vector<uint8_t>& b, size_t off) { return le::i16(b, off); }
+  static int16_t get(const uint8_t* p) { return le::i16(p); }
 };
 template <>
 struct Codec<int32_t> {
   static constexpr FieldType type = FieldType::LONG;
   static constexpr uint32_t width = 4;
   static void put(std::vector<uint8_t>& b, size_t off, int32_t v) { le::put_i32(b, off, v); }
-  static int32_t get(const std::vector<uint8_t>& b, size_t off) { return le::i32(b, off); }
+  static int32_t get(const uint8_t* p) { return le::i32(p); }
 };
 template <>
 struct Codec<double> {
   static constexpr FieldType type = FieldType::REAL;
   static constexpr uint32_t width = 8;
   static void put(std::vector<uint8_t>& b, size_t off, double v) { le::put_f64(b, off, v); }
-  static double get(const std::vector<uint8_t>& b, size_t off) { return le::f64(b, off); }
+  static double get(const uint8_t* p) { return le::f64(p); }
 };
 template <size_t N>
 struct Codec<Str<N>> {
@@ -66,7 +66,9 @@ struct Codec<Str<N>> {
   static void put(std::vector<uint8_t>& b, size_t off, const Str<N>& v) {
     le::put_text(b, off, N, v.view());
   }
-  static Str<N> get(const std::vector<uint8_t>& b, size_t off) { return le::text(b, off, N); }
+  static Str<N> get(const uint8_t* p) {
+    return std::string_view(reinterpret_cast<const char*>(p), N);
+  }
 };
 
 template <auto Member>
@@ -88,7 +90,7 @@ constexpr Field<typename MemberOf<Member>::record> field(std::string_view name, 
           C::width,
           1,
           [](const R& r, std::vector<uint8_t>& b, size_t off) { C::put(b, off, r.*Member); },
-          [](R& r, const std::vector<uint8_t>& b, size_t off) { r.*Member = C::get(b, off); }};
+          [](R& r, const uint8_t* p) { r.*Member = C::get(p); }};
 }
 
 // Reserved bytes no member holds: count values of a type, written blank or 0.
@@ -112,13 +114,18 @@ void encode_fields(std::span<const Field<R>> layout, const R& r, std::vector<uin
   }
 }
 
-// Reads the fields that b holds whole; the others keep their defaults.
+// Reads the fields that the n bytes at p hold whole, where they lie (a record in a block
+// of records_from(), or a record buffer); the others keep their defaults.
 template <class R>
-R decode_fields(std::span<const Field<R>> layout, const std::vector<uint8_t>& b) {
+R decode_fields(std::span<const Field<R>> layout, const uint8_t* p, size_t n) {
   R r{};
   for (const Field<R>& f : layout)
-    if (f.get && f.end() <= b.size()) f.get(r, b, f.offset);
+    if (f.get && f.end() <= n) f.get(r, p + f.offset);
   return r;
+}
+template <class R>
+R decode_fields(std::span<const Field<R>> layout, const std::vector<uint8_t>& b) {
+  return decode_fields(layout, b.data(), b.size());
 }
 
 }  // namespace kr::records

@@ -127,6 +127,7 @@ FileStatus RecordFile::Impl::write_keys(bool force) {
 }
 
 FileStatus RecordFile::Impl::write_held() {
+  forget_block();
   if (s.held_count == 0) return write_keys();
   if (s.read_only) return FileStatus::of(err::access_denied);
   const int64_t first = s.disk_count + 1;
@@ -178,6 +179,7 @@ FileStatus RecordFile::Impl::append(const std::vector<uint8_t>& rec, const std::
 
 FileStatus RecordFile::Impl::rewrite(int64_t recno, const std::vector<uint8_t>& rec,
                                      const std::string& text) {
+  forget_block();
   std::vector<uint8_t> r = fit_record(rec);
   std::string m = fit_memo(text);
   const size_t len = fmt.record_length, mlen = fmt.memo_length;

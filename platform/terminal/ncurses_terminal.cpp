@@ -84,7 +84,6 @@ NcursesTerminal::NcursesTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw std::runtime_error("the program needs a terminal on its input and output");
   take_terminal();
-  ask_terminal();
   learn_key_sequences();
   if (pipe2(signal_pipe_.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
     std::string why = std::strerror(errno);
@@ -145,8 +144,10 @@ void NcursesTerminal::take_terminal() {
 
 void NcursesTerminal::ask_terminal() {
   // A terminal answers within a few milliseconds; one that does not know a request says
-  // nothing, and the device attributes, which every terminal answers, end the wait.
+  // nothing, and the device attributes, which every terminal answers, end the wait. A
+  // terminal that answers nothing at all costs the whole wait, once.
   constexpr int answer_wait_ms = 300;
+  asked_ = true;
   const char* chosen = std::getenv("KORVALEN_GRAPHICS");
   const std::string_view override_value = chosen ? chosen : "";
   if (override_value == "cells") return;  // nothing to learn
@@ -160,7 +161,11 @@ void NcursesTerminal::ask_terminal() {
     if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
     char buf[256];
     const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-    if (n <= 0) break;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      hangup_ = true;  // the terminal went away
+      break;
+    }
     got.append(buf, static_cast<size_t>(n));
   }
   const TerminalAnswers a = split_answers(got);
@@ -178,7 +183,9 @@ TerminalTraits NcursesTerminal::traits() const {
 void NcursesTerminal::present_graph(gk::DisplayList& list) {
   const bool whole = graph_ != &list || !graph_valid_;
   graph_ = &list;
-  if (active_ && !suspended_) draw_graph(whole);
+  if (!active_ || suspended_) return;
+  if (!asked_) ask_terminal();
+  draw_graph(whole);
 }
 
 void NcursesTerminal::end_graph() {

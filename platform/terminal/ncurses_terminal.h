@@ -50,8 +50,10 @@ class NcursesTerminal final : public Terminal {
   enum class Colours { none, eight, sixteen };
 
   void take_terminal();
-  // Asks the terminal whether it shows sixel images and how large its cells are, before
-  // any key is read, so that the answers are never taken for keys.
+  // Asks the terminal whether it shows sixel images and how large its cells are. Only a
+  // graph needs to know, so the question waits for the first one shown: a program that
+  // shows none never asks, and none waits for an answer before its first screen. Keys typed
+  // while the terminal answers are kept as keys, the answers never taken for keys.
   void ask_terminal();
   void draw_graph(bool whole);
   void draw_graph_cells(bool whole, const gk::Box& damage);
@@ -89,6 +91,7 @@ class NcursesTerminal final : public Terminal {
   bool shown_valid_ = false;
   int cursor_visible_ = -1;
 
+  bool asked_ = false;  // ask_terminal() has run; graph_show_ and cell_pixels_ hold its answers
   gk::GraphShow graph_show_ = gk::GraphShow::cells;
   std::optional<gk::PixelSize> cell_pixels_;  // from the terminal's answer
   gk::DisplayList* graph_ = nullptr;          // the graph shown, while one is

@@ -129,6 +129,44 @@ TEST_F(GraphRun, ATerminalWithoutSixelGetsTheCells) {
   answered("\x1b[?62;22c", false);
 }
 
+// A terminal that answers nothing is asked once, when the first graph is about to be shown
+// (never before the main menu), and shows the cells; the next graph asks no more.
+TEST_F(GraphRun, ASilentTerminalIsAskedOnceAtTheFirstGraph) {
+  pty.stay_silent();
+  start_tester();
+  setup("2");
+  EXPECT_EQ(pty.questions(), 0);
+  for (int run = 1; run <= 2; ++run) {
+    run_graph();
+    if (run == 2) {  // the first run's results are not saved
+      ASSERT_TRUE(wait_text("Save last results ? (y/n)")) << pty.dump();
+      pty.type("n");
+    }
+    ASSERT_TRUE(pty.wait_for_text("Completed")) << run << pty.dump();
+    EXPECT_TRUE(pty.contains("From   :")) << pty.dump();
+    EXPECT_EQ(pty.sixel_images(), 0);
+    EXPECT_EQ(pty.questions(), 2) << run;  // the cell size and the device attributes
+    ASSERT_TRUE(pty.wait_until([&] { return pty.bells() >= run; })) << pty.dump();
+    pty.press("Space");
+    ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  }
+}
+
+// Esc typed while the terminal answers reaches the run as a key, and the answers are no keys.
+TEST_F(GraphRun, AKeyTypedWhileTheTerminalAnswersIsKept) {
+  pty.answer_queries("\x1b[?62;22c", "\x1b[6;20;10t", "\x1b");
+  start_tester();
+  setup("50", 2);
+  run_graph();
+  ASSERT_TRUE(wait_text("Quit (Y/N)? ")) << pty.dump();
+  EXPECT_EQ(pty.questions(), 2);
+  EXPECT_TRUE(pty.contains("From   :")) << pty.dump();
+  pty.type("y");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  EXPECT_TRUE(empty("from"));
+  EXPECT_TRUE(empty("to"));
+}
+
 // The keys of a graph run while it waits between samples of 5 seconds: PgUp and PgDn
 // change the scale at once, Esc and N go on, the keypad's + saves the picture after the
 // wait, Esc and Y end the run with its records kept and its copies removed.

@@ -39,6 +39,19 @@ TEST(RecordCodec, FieldsAreLittleEndianAndTextIsBlankPadded) {
   EXPECT_EQ(le::text(b, 15, 5), "NUL  ");
 }
 
+// A field read where it lies in a block of records gives what the buffer's reader gives.
+TEST(RecordCodec, FieldsReadInPlaceAreTheBuffersFields) {
+  std::vector<uint8_t> b(14, 0);
+  le::put_i16(b, 0, -32768);
+  le::put_i32(b, 2, -123456789);
+  le::put_f64(b, 6, -0.1);
+  EXPECT_EQ(le::i16(b.data()), -32768);
+  EXPECT_EQ(le::i32(b.data() + 2), -123456789);
+  EXPECT_EQ(le::f64(b.data() + 6), -0.1);
+  EXPECT_EQ(le::i16(b.data() + 1), le::i16(b, 1));  // at any offset, unaligned included
+  EXPECT_EQ(le::i32(b.data() + 3), le::i32(b, 3));
+}
+
 TEST(RecordCodec, FieldsOutsideTheBufferAreDroppedOrReadAsEmpty) {
   std::vector<uint8_t> b(4, 0);
   le::put_i32(b, 2, -1);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "tests/support/record_test_dir.h"
 
@@ -284,6 +288,122 @@ TEST_F(RecordFileTest, FullResultsFileOpensAndRebuildsWithEveryRecordInOrder) {
   EXPECT_EQ(sample_of(f), last);
   ASSERT_TRUE(f.get(1));
   EXPECT_EQ(sample_of(f), 1);
+}
+
+// A file of 1,200 records on disk and 5 held in memory: more than one read's worth.
+class ManyRecords : public RecordFileTest {
+ protected:
+  static constexpr int16_t on_disk = 1200, last = 1205;
+  void SetUp() override {
+    ASSERT_TRUE(f.create());
+    f.set_buffered(true);
+    for (int n = 1; n <= on_disk; ++n) ASSERT_TRUE(add_sample(f, static_cast<int16_t>(n), n));
+    ASSERT_TRUE(f.flush());
+    for (int n = on_disk + 1; n <= last; ++n) ASSERT_TRUE(add_sample(f, static_cast<int16_t>(n)));
+  }
+  // The sample numbers read by next() or previous() from a start, in the order read.
+  std::vector<int16_t> walk(bool forward, Order order) {
+    forward ? f.set(order) : f.set_end(order);
+    std::vector<int16_t> got;
+    while (forward ? f.next() : f.previous()) got.push_back(sample_of(f));
+    return got;
+  }
+  RecordFile f{path, test::results_format()};
+};
+
+TEST_F(ManyRecords, RecordsFromHandsOutEveryRecordWhereItLiesAndMovesNothing) {
+  ASSERT_TRUE(f.get(7));
+  std::vector<int16_t> got;
+  int spans = 0;
+  for (int64_t n = 1;; ++spans) {
+    const std::span<const uint8_t> block = f.records_from(n);
+    if (block.empty()) break;
+    ASSERT_EQ(block.size() % 122, 0u) << n;
+    for (size_t at = 0; at < block.size(); at += 122)
+      got.push_back(le::i16(block.data() + at + 48));
+    n += static_cast<int64_t>(block.size() / 122);
+  }
+  EXPECT_EQ(f.error(), err::record_not_available);
+  ASSERT_EQ(got.size(), size_t{last});
+  for (int16_t n = 1; n <= last; ++n) EXPECT_EQ(got[static_cast<size_t>(n - 1)], n);
+  EXPECT_GT(spans, 2);         // whole blocks, and the held records after them
+  EXPECT_EQ(f.position(), 7);  // the buffer and the current record stay
+  EXPECT_EQ(sample_of(f), 7);
+  ASSERT_TRUE(f.next());
+  EXPECT_EQ(sample_of(f), 8);
+  for (int64_t outside : {int64_t{0}, int64_t{last + 1}}) {
+    EXPECT_TRUE(f.records_from(outside).empty()) << outside;
+    EXPECT_EQ(f.error(), err::record_not_available) << outside;
+  }
+  // One record in the middle: its span starts with it.
+  const std::span<const uint8_t> mid = f.records_from(600);
+  ASSERT_FALSE(mid.empty());
+  EXPECT_EQ(le::i16(mid.data() + 48), 600);
+  EXPECT_EQ(le::f64(mid.data() + 40), 600.0);
+}
+
+TEST_F(ManyRecords, ReadingInEitherDirectionAndOrderGivesEveryRecord) {
+  std::vector<int16_t> up(last), down(last);
+  for (int16_t n = 1; n <= last; ++n) {
+    up[static_cast<size_t>(n - 1)] = n;
+    down[static_cast<size_t>(last - n)] = n;
+  }
+  for (Order order : {Order::physical, Order::key}) {
+    EXPECT_EQ(walk(true, order), up);
+    EXPECT_EQ(walk(false, order), down);
+  }
+  // Back and forth over a boundary between two reads, record by record.
+  f.set_at(Order::physical, 537);
+  ASSERT_TRUE(f.next());
+  EXPECT_EQ(sample_of(f), 538);
+  ASSERT_TRUE(f.previous());
+  EXPECT_EQ(sample_of(f), 537);
+  ASSERT_TRUE(f.previous());
+  EXPECT_EQ(sample_of(f), 536);
+}
+
+// Records are read ahead in blocks; nothing read is ever older than what this file wrote, or
+// than another one had written before the read's positioning.
+TEST_F(ManyRecords, AReadSeesEveryWriteMadeBeforeIt) {
+  auto rate_of = [&] { return le::f64(f.buffer, 40); };
+  // Rewritten between two reads in order.
+  f.set(Order::physical);
+  ASSERT_TRUE(f.next() && f.next());
+  le::put_f64(f.buffer, 40, -2.5);
+  ASSERT_TRUE(f.put());
+  ASSERT_TRUE(f.next());
+  EXPECT_EQ(rate_of(), 3.0);
+  ASSERT_TRUE(f.previous());
+  EXPECT_EQ(rate_of(), -2.5);
+  EXPECT_EQ(le::f64(f.records_from(2).data() + 40), -2.5);
+
+  // Rewritten through another file on the same records, then positioned afresh.
+  RecordFile other(path, test::results_format());
+  ASSERT_TRUE(other.open()) << other.error_text();
+  ASSERT_TRUE(f.get(900));
+  ASSERT_TRUE(other.get(900));
+  le::put_f64(other.buffer, 40, 9e9);
+  ASSERT_TRUE(other.put());
+  ASSERT_TRUE(f.get(900));
+  EXPECT_EQ(rate_of(), 9e9);
+  f.set_key(899);
+  ASSERT_TRUE(f.next() && f.next());
+  EXPECT_EQ(rate_of(), 9e9);
+}
+
+// A data file cut short while it is open (by another program) fails the reads of what is
+// gone with a read fault; what is still there reads as before.
+TEST_F(ManyRecords, RecordsCutOffUnderAnOpenFileFailToRead) {
+  ASSERT_TRUE(f.flush());
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(header + 600 * 122)), 0);
+  ASSERT_TRUE(f.get(600));
+  EXPECT_EQ(sample_of(f), 600);
+  EXPECT_FALSE(f.get(601));
+  EXPECT_EQ(f.error(), err::read_fault);
+  EXPECT_TRUE(f.records_from(700).empty());
+  EXPECT_EQ(f.error(), err::read_fault);
+  const std::span<const uint8_t> tail = f.records_from(590);
+  EXPECT_EQ(tail.size(), 11u * 122);
 }
 
 }  // namespace

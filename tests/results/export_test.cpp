@@ -243,6 +243,70 @@ TEST_F(ExportFile, APipeOrADeviceIsRefusedAndAFileReplaced) {
   EXPECT_EQ(read("work/OLD.PRN"), "");  // an empty results file exports nothing
 }
 
+// A full file in both directions, written in several large writes: every line as printf
+// writes the same fields (times hh:mm:ss with a blank for a leading zero and 24 for
+// midnight, numbers in %7.2f), none lost or doubled where one write ends and the next begins.
+TEST_F(ExportFile, EveryLineOfALargeFileIsWhatPrintfWritesOfItsFields) {
+  t().g.cur_direct_mode = 1;
+  constexpr int records = 3000;
+  t().results.set_buffered(true);
+  auto time_of = [](int n) { return clock_value_of(n % 24, n * 7 % 60, n * 13 % 60, n % 100); };
+  for (int n = 1; n <= records; ++n) {
+    SnoRecord r;
+    r.RECNO = static_cast<int16_t>(n);
+    r.W_START = time_of(n);
+    r.W_FINISH = time_of(n + 1);
+    r.W_HOWLONG = n * 0.37;
+    r.W_KBSEC = 1e7 / n;  // 8 digits and more for the first ones
+    r.R_START = time_of(n + 2);
+    r.R_FINISH = time_of(n + 3);
+    r.R_HOWLONG = n % 2 ? 0.005 : 0;
+    r.R_KBSEC = n % 3 ? 123.455 : -1.5;
+    add(r);
+  }
+  ASSERT_TRUE(t().results.flush());
+  ASSERT_TRUE(EXPORT(t(), "C:\\work\\FULL.PRN").ok());
+  const std::string bytes = read("work/FULL.PRN");
+  ASSERT_GT(bytes.size(), 3u * 65536);
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 16u + records);
+  EXPECT_EQ(lines[4], "\"Samples = 3000\"");
+  auto hms = [](int32_t v) {
+    const int t = (v - 1) / 100, h = t / 3600 % 24, m = t / 60 % 60, s = t % 60;
+    char out[16];
+    std::snprintf(out, sizeof out, "%2d:%02d:%02d", h == 0 && m == 0 && s == 0 ? 24 : h, m, s);
+    return std::string(out);
+  };
+  t().results.set(Order::physical);
+  for (int n = 1; n <= records; ++n) {
+    ASSERT_TRUE(t().results.next());
+    const SnoRecord r = decode_sno(t().results);
+    char want[200];
+    std::snprintf(want, sizeof want, "\"%s\",\"%s\",%7.2f,%7.2f,%d,\"%s\",\"%s\",%7.2f,%7.2f",
+                  hms(r.W_START).c_str(), hms(r.W_FINISH).c_str(), r.W_HOWLONG, r.W_KBSEC, n,
+                  hms(r.R_START).c_str(), hms(r.R_FINISH).c_str(), r.R_HOWLONG, r.R_KBSEC);
+    ASSERT_EQ(lines[static_cast<size_t>(15 + n)], want) << n;
+  }
+}
+
+// Records that can no longer be read (the file was cut short by another program while the
+// tester had it open) fail the export with the reason, instead of a file that ends early.
+TEST_F(ExportFile, RecordsThatCannotBeReadFailTheExport) {
+  t().results.set_buffered(true);
+  for (int16_t n = 1; n <= 1000; ++n) add(sample(n, clock_value_of(9, 0), 0.5, 2.0));
+  ASSERT_TRUE(t().results.flush());
+  ASSERT_EQ(::truncate(path("work/korvalen.dat").c_str(), 48 + 700 * 122), 0);
+  const FileStatus st = EXPORT(t(), "C:\\work\\CUT.PRN");
+  EXPECT_EQ(st.code, err::read_fault);
+  EXPECT_EQ(st.text, error_text(err::read_fault));
+}
+
 TEST_F(ExportFile, AveragesLeaveFailedLegsOut) {
   add(sample(1, 100, 0.5, 2.0));
   add(sample(2, 200, 9.0, 0.0));  // failed leg: E.T.R. 0

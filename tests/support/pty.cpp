@@ -254,20 +254,31 @@ bool Pty::pump(int wait_ms) {
   return got;
 }
 
-void Pty::answer_queries(std::string device_attributes, std::string cell_size) {
-  answers_ = {std::move(device_attributes), std::move(cell_size)};
+void Pty::answer_queries(std::string device_attributes, std::string cell_size,
+                         std::string typed_first) {
+  answers_ = Answers{std::move(device_attributes), std::move(cell_size), std::move(typed_first)};
 }
 
 void Pty::take_in(std::string bytes) {
-  if (answers_) {
-    // The program writes each question whole, in one write.
-    const std::pair<std::string_view, const std::string*> asked[] = {
-        {"\x1b[16t", &answers_->second}, {"\x1b[c", &answers_->first}};
-    for (const auto& [question, answer] : asked) {
-      for (size_t at; (at = bytes.find(question)) != std::string::npos;) {
-        bytes.erase(at, question.size());
-        PtyCallbacks::output(answer->data(), answer->size(), this);
+  // The program writes each question whole, in one write. Left in, a question reaches the
+  // emulator, which answers what it knows.
+  const std::pair<std::string_view, const std::string*> asked[] = {
+      {"\x1b[16t", answers_ ? &answers_->cell_size : nullptr},
+      {"\x1b[c", answers_ ? &answers_->device_attributes : nullptr}};
+  bool typed = false;
+  for (const auto& [question, answer] : asked) {
+    for (size_t at = bytes.find(question); at != std::string::npos; at = bytes.find(question, at)) {
+      ++questions_;
+      if (!answers_ && !silent_) {
+        at += question.size();
+        continue;
       }
+      bytes.erase(at, question.size());
+      if (silent_) continue;
+      if (!typed)
+        PtyCallbacks::output(answers_->typed_first.data(), answers_->typed_first.size(), this);
+      typed = true;
+      PtyCallbacks::output(answer->data(), answer->size(), this);
     }
   }
   while (!bytes.empty()) {

@@ -51,8 +51,16 @@ class Pty {
   // What the program hears when it asks the terminal about itself. By default the
   // emulator's own answers go back, relayed like keys (its device attributes list no
   // sixel graphics; it does not say its cell size). Set before start, the harness answers
-  // the device attributes request and the cell size request itself with these instead.
-  void answer_queries(std::string device_attributes, std::string cell_size);
+  // the device attributes request and the cell size request itself with these instead,
+  // after typed_first: keys the user types just before the terminal answers.
+  void answer_queries(std::string device_attributes, std::string cell_size,
+                      std::string typed_first = "");
+  // Set before start: the terminal answers no question about itself, as one that does not
+  // know them.
+  void stay_silent() { silent_ = true; }
+  // The questions about the terminal (device attributes, cell size) the program has asked
+  // so far, counted one by one whoever answers them.
+  int questions() const { return questions_; }
   // Sixel images the program sent: how many, and the last one whole.
   int sixel_images() const { return sixel_images_; }
   const std::string& last_sixel() const { return last_sixel_; }
@@ -113,9 +121,14 @@ class Pty {
   Cursor cursor_;
   int bells_ = 0;
   bool obey_resize_ = false;
-  std::optional<std::pair<std::string, std::string>> answers_;
+  struct Answers {
+    std::string device_attributes, cell_size, typed_first;
+  };
+  std::optional<Answers> answers_;
+  bool silent_ = false;
+  int questions_ = 0;
   // Gives the emulator the program's output but for what it does not show: the questions
-  // the harness answers itself, and sixel images, which are kept.
+  // the harness answers itself, and sixel images, which are kept with the cell they start at.
   void take_in(std::string bytes);
   std::string sixel_;  // an image still coming in
   bool in_sixel_ = false;
