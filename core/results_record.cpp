@@ -15,7 +15,7 @@ SnoRecord decode_sno(const RecordFile& f) {
 }
 
 SnoRecord decode_sno(const uint8_t* p) {
-  return records::decode_fields<SnoRecord>(sno_layout, p, sno_record_length);
+  return records::decode_fields<sno_layout>(p, sno_record_length);
 }
 
 }  // namespace kr::app

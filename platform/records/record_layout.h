@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/records/record_file.h"
@@ -17,6 +20,7 @@ enum class FieldType { BYTE, SHORT, LONG, REAL, STRING };
 
 template <class R>
 struct Field {
+  using record = R;
   std::string_view name;
   uint32_t offset;
   FieldType type;
@@ -126,6 +130,20 @@ R decode_fields(std::span<const Field<R>> layout, const uint8_t* p, size_t n) {
 template <class R>
 R decode_fields(std::span<const Field<R>> layout, const std::vector<uint8_t>& b) {
   return decode_fields(layout, b.data(), b.size());
+}
+
+// The same for a layout known when compiling, field by field without a loop, so that each
+// field's reader is inlined: for passes over every record of a file.
+template <const auto& Layout>
+auto decode_fields(const uint8_t* p, size_t n) {
+  using Table = std::remove_cvref_t<decltype(Layout)>;
+  typename Table::value_type::record r{};
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    ((Layout[I].get && Layout[I].end() <= n ? Layout[I].get(r, p + Layout[I].offset) : void()),
+     ...);
+  }
+  (std::make_index_sequence<std::tuple_size_v<Table>>{});
+  return r;
 }
 
 }  // namespace kr::records
