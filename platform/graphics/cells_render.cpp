@@ -68,7 +68,7 @@ class Painter {
       bool any = false;
       for (size_t k = 0; k < t->text.size() && !any; ++k) any = shows(*t, k, i);
       if (!any) continue;
-      int row = lay_.text_row(t->y);
+      int row = lay_.text_row(t->named_height());
       const int c0 = lay_.text_col(t->x0), c1 = c0 + int(t->text.size()) - 1;
       if (const Taken* k = clash(row, c0, c1, t->y, true)) {
         const int alt = row + (t->y < k->y ? 1 : -1);

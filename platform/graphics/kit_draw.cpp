@@ -67,7 +67,13 @@ void LABELY(Kit& kit, int x, int y, int step, int width, int style, int back, in
   if (width <= 0) return;
   for (size_t i = 0, k = 0; i < labels.size(); i += static_cast<size_t>(width), ++k) {
     const std::string_view label = labels.substr(i, static_cast<size_t>(width));
-    put_text(kit, make_text(kit, x, y + static_cast<int>(k) * step, style, back, colour, label));
+    // A label stands with its middle at the height it names; one that the clipping window
+    // would cut is left out, so every label drawn shows whole.
+    const int names = y + static_cast<int>(k) * step;
+    Text t = make_text(kit, x, names - char_height / 2, style, back, colour, label);
+    t.names_y = names;
+    const Box whole{t.x0, double(t.y), t.char_x(label.size()), double(t.y + char_height)};
+    if ((whole & t.clip) == whole) put_text(kit, std::move(t));
   }
 }
 

@@ -90,8 +90,8 @@ TEST_F(GraphView_, APageLoadsUnderWorkingAndTakesThePagesSamplesByKey) {
   EXPECT_EQ(calls[2], "DATASTORE(" + std::to_string(230 % 50 * 5) + ", 0, 0, 0)");
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                           [](const std::string& c) { return c.starts_with("DATASTORE"); }),
-            171);  // samples 230 to 400
-  EXPECT_EQ(calls.back(), "CLRLINE(550, 0, 12)");
+            171);                                  // samples 230 to 400
+  EXPECT_EQ(calls.back(), "CLRLINE(574, 1, 12)");  // the whole box of "Working..."
 }
 
 TEST_F(GraphView_, StatisticsAreTheMeanAndPopulationDeviationOfThePagesGoodSamples) {
@@ -138,8 +138,9 @@ TEST_F(GraphView_, ScalesWrapOrStayOnThreeAndFourWithALargeRate) {
   };
   for (const Case& c : cases) {
     next_case();
-    // The highest rate only among the first 230 samples counts.
-    add_samples(300, [&](int i) { return i == 230 ? c.top_rate : i == 231 ? 900 : 10; });
+    // The highest rate only among the first 230 samples counts (the set's highest, 590,
+    // needs no level above 4).
+    add_samples(300, [&](int i) { return i == 230 ? c.top_rate : i == 231 ? 590 : 10; });
     int percent = 0;
     view(c.keys, [&] { percent = t().kit.data_pc; });
     EXPECT_EQ(percent, c.percent) << c.top_rate << " with " << c.keys.size() << " keys";

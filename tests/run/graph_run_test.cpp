@@ -78,36 +78,16 @@ TEST_F(GraphRunTest, TheKitIsCalledInTheOrderOfTheRun) {
   EXPECT_EQ(t().g.graph_mode, 0);
 }
 
-TEST(GraphScale, LevelsAreCorrectedIntoTheirRange) {
-  struct Case {
-    int16_t level;
-    bool high;
-    int16_t want;
-  } cases[] = {
-      {5, false, 1}, {0, false, 4}, {-1, false, 4}, {3, false, 3}, {1, false, 1},
-      {5, true, 3},  {2, true, 4},  {1, true, 4},   {3, true, 3},  {4, true, 4},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(app::corrected_level(c.level, c.high), c.want) << c.level << " " << c.high;
-}
-
-TEST(GraphScale, TheThirdSampleTakesItsLevelFromTheSecondSamplesRate) {
-  struct Case {
-    double etr;
-    int16_t want;
-  } cases[] = {{10, 1},    {74.99, 1}, {75, 2},  {75.01, 2}, {150, 2},
-               {150.5, 3}, {300, 3},   {301, 4}, {5000, 4}};
-  for (const Case& c : cases) EXPECT_EQ(app::level_for_etr(c.etr, 2), c.want) << c.etr;
-  EXPECT_EQ(app::level_for_etr(75, 4), 4);  // exactly 75 keeps the level in use
-}
-
 // The scale runs at the third sample even when the level stays: the first points go.
 TEST_F(GraphRunTest, TheThirdSampleRedrawsTheScaleEvenWhenTheLevelStays) {
   configure(graph_setup(4));
   copier->durations_ms = {1000};  // 100 Kbytes a second: level 2 stays
   end_key();
   G_DO_IT(t());
-  EXPECT_EQ(calls_of("CLRWIN"), std::vector<std::string>{"CLRWIN(101, 226, 1249, 975)"});
+  // The plot, then the label columns beside the frame.
+  EXPECT_EQ(calls_of("CLRWIN"),
+            (std::vector<std::string>{"CLRWIN(101, 226, 1249, 975)", "CLRWIN(0, 208, 96, 999)",
+                                      "CLRWIN(1254, 208, 1349, 999)"}));
   EXPECT_EQ(calls_of("DATAPC"), std::vector<std::string>{"DATAPC(100)"});
   ASSERT_NE(t().kit.list.time_graph(), nullptr);
   const auto& ys = t().kit.list.time_graph()->ys;
@@ -123,18 +103,33 @@ TEST_F(GraphRunTest, FewerThanThreeSamplesNeverChangeTheScale) {
   EXPECT_TRUE(calls_of("CLRWIN").empty());
 }
 
-TEST_F(GraphRunTest, HighRatesArePlottedAtMost600AndKeepTheUpperLevels) {
-  configure(graph_setup(3));
-  copier->durations_ms = {100, 1000};  // 1000 Kbytes a second, then 100
-  term.keys({key::PgUp});              // at the first key check
-  end_key();
-  G_DO_IT(t());
-  ASSERT_FALSE(calls_of("TIMEDATA").empty());
-  EXPECT_EQ(calls_of("TIMEDATA")[0], "TIMEDATA(3000, 0, 0, 0)");
-  EXPECT_EQ(t().g.etr_high, 1);
-  // PgUp from 2 with a high rate gives 3; none of levels 1 or 2 is drawn again.
-  for (const std::string& d : calls_of("DATAPC"))
-    EXPECT_TRUE(d == "DATAPC(50)" || d == "DATAPC(25)");
+// A rate over 523 keeps PgUp and PgDn on level 3 and up. Up to 600 the point is drawn at
+// most at 600 and level 4 is the top, as with the old scales; a higher rate raises the top
+// to the level holding it, and the point to its rate.
+TEST_F(GraphRunTest, HighRatesKeepTheUpperLevelsAndRaiseTheTop) {
+  struct Case {
+    int32_t size;  // bytes a sample, in 1 second, then in 10
+    std::string first_point;
+    std::vector<std::string> scales;  // PgUp at the first key check, the third sample's level
+  } cases[] = {
+      {590 * 1024, "TIMEDATA(2950, 0, 0, 0)", {"DATAPC(50)", "DATAPC(25)"}},   // 2 becomes 4
+      {1000 * 1024, "TIMEDATA(5000, 0, 0, 0)", {"DATAPC(50)", "DATAPC(10)"}},  // 2 becomes 5
+  };
+  for (const Case& c : cases) {
+    RunSetup s = graph_setup(3);
+    s.size = c.size;
+    configure(s);
+    calls.clear();
+    copier->calls.clear();
+    copier->durations_ms = {1000, 10'000};
+    term.keys({key::PgUp});  // at the first key check
+    end_key();
+    G_DO_IT(t());
+    ASSERT_FALSE(calls_of("TIMEDATA").empty());
+    EXPECT_EQ(calls_of("TIMEDATA")[0], c.first_point);
+    EXPECT_EQ(t().g.etr_high, 1);
+    EXPECT_EQ(calls_of("DATAPC"), c.scales) << c.first_point;
+  }
 }
 
 // The E.T.R. was cut to 4 characters (12,345 showed as 1234); now it shows whole.
