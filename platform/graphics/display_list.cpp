@@ -22,14 +22,14 @@ T* find(std::vector<Op>& ops) {
   return nullptr;
 }
 
-// A clear takes a text when it spans the text's width and its middle line: the legends
+// A clear takes a text when it holds the text's start and its middle line: the legends
 // are cleared by boxes a few units short of their character cells, as the glyphs stand
-// inside them.
+// inside them, and a legend line that runs on past the box it is cleared by goes whole
+// rather than leave its end (or the tops of its glyphs) behind.
 bool takes_text(const Box& b, const Text& t) {
   const Box tb = t.box();
   const double middle = (tb.y0 + tb.y1) / 2;
-  return tb.x0 >= b.x0 - line_slack && tb.x1 <= b.x1 + line_slack && middle >= b.y0 &&
-         middle < b.y1;
+  return tb.x0 >= b.x0 - line_slack && tb.x0 < b.x1 && middle >= b.y0 && middle < b.y1;
 }
 
 }  // namespace

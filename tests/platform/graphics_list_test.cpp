@@ -120,6 +120,20 @@ TEST(DisplayList, HoldsWhatTheCallsLeave) {
          STATS(k, 1150, 1, 0, 10);
        },
        ""},
+      {"a clear of the whole plot takes the points beyond the clipping window too",
+       [](Kit& k) {
+         TIMEGRAPH(k, 1250, 225, 5, 230, 2062, 0, 0, 0);
+         CLIPWIN(k, 0, 0, 1348, 975);
+         for (int v : {3000, 250, 90'000}) TIMEDATA(k, v, 0, 0, 0);  // 3225, 475, 90225 high
+         CLRWIN(k, 101, 226, 1249, 975);
+       },
+       "G0/3"},
+      {"a clear holding a text's start and middle line takes all of it",
+       [](Kit& k) {
+         SAYSTRING(k, 140, 151, 17, 0, 11, "File Name :C:\\KR\\SETS\\A NIGHT ON THE BACKBONE");
+         CLRWIN(k, 140, 10, 650, 170);
+       },
+       ""},
       {"a time graph clear empties its slots but keeps their places",
        [](Kit& k) {
          TIMEGRAPH(k, 1250, 225, 5, 230, 2062, 0, 0, 0);
