@@ -13,8 +13,9 @@ constexpr int64_t kb_per_m = 1'024, m_per_g = 1'000;
 constexpr double units_per_step = 50;  // a label step of rate, in kit units of height
 constexpr int y_first = 223, y_step = 49;
 // The label columns, left and right of the frame (x 99 to 1251): wide enough for labels of
-// 4 characters, short of the frame's lines.
-constexpr int left_x0 = 0, left_x1 = 96, right_x0 = 1254, right_x1 = 1349;
+// 4 characters, short of the frame's lines, and above the band's texts (up to y 211: the
+// view's X label 230 stands under the right column).
+constexpr int left_x0 = 0, left_x1 = 96, right_x0 = 1254, right_x1 = 1349, columns_y0 = 212;
 
 // The label of a rate (a whole number of Kbytes a second) in at most 4 characters.
 std::string label_of(int64_t kbs, int level) {
@@ -108,8 +109,8 @@ int plotted_value(double etr, int16_t top) {
 }
 
 void clear_labels(gk::Kit& kit) {
-  gk::CLRWIN(kit, left_x0, y_first - gk::char_height / 2, left_x1, gk::kit_height - 1);
-  gk::CLRWIN(kit, right_x0, y_first - gk::char_height / 2, right_x1, gk::kit_height - 1);
+  gk::CLRWIN(kit, left_x0, columns_y0, left_x1, gk::kit_height - 1);
+  gk::CLRWIN(kit, right_x0, columns_y0, right_x1, gk::kit_height - 1);
 }
 
 void draw_labels(gk::Kit& kit, int level) {

@@ -7,6 +7,12 @@
 namespace kr::gk {
 namespace {
 
+// The graph screens name their Y labels 2 units under the x axis (223 for 0 at 225) and a
+// step of 49 under the 50 units a step of rate rises: lifted 3 units, the label 0 stands
+// beside the axis, every label is as near the height of its rate, and the lowest label's
+// cell stays clear of the texts below the axis (their cells reach 211).
+constexpr int label_lift = 3;
+
 Text make_text(const Kit& kit, int x, int y, int style, int back, int colour,
                std::string_view text) {
   Text t;
@@ -67,10 +73,10 @@ void LABELY(Kit& kit, int x, int y, int step, int width, int style, int back, in
   if (width <= 0) return;
   for (size_t i = 0, k = 0; i < labels.size(); i += static_cast<size_t>(width), ++k) {
     const std::string_view label = labels.substr(i, static_cast<size_t>(width));
-    // A label stands with its middle at the height it names; one that the clipping window
-    // would cut is left out, so every label drawn shows whole.
+    // A label stands with its middle at the height it names, lifted by label_lift; one
+    // that the clipping window would cut is left out, so every label drawn shows whole.
     const int names = y + static_cast<int>(k) * step;
-    Text t = make_text(kit, x, names - char_height / 2, style, back, colour, label);
+    Text t = make_text(kit, x, names - char_height / 2 + label_lift, style, back, colour, label);
     t.names_y = names;
     const Box whole{t.x0, double(t.y), t.char_x(label.size()), double(t.y + char_height)};
     if ((whole & t.clip) == whole) put_text(kit, std::move(t));

@@ -98,15 +98,15 @@ TEST(DisplayList, HoldsWhatTheCallsLeave) {
          SAYSTRING(k, 20, 1007, 1, 0, 15, " 80");
        },
        ""},
-      {"labels cut into texts a step apart, each with its middle at its height",
+      {"labels cut into texts a step apart, each with its middle (3 up) at its height",
        [](Kit& k) { LABELY(k, 20, 223, 49, 3, 1, 0, 15, "  0 10 20"); },
-       "T:  0@20000,208 T: 10@20000,257 T: 20@20000,306"},
+       "T:  0@20000,211 T: 10@20000,260 T: 20@20000,309"},
       {"a label the clipping window would cut is left out",
        [](Kit& k) {
          CLIPWIN(k, 0, 0, 1348, 975);
-         LABELY(k, 20, 909, 49, 3, 1, 0, 15, "140150160");  // 160 would stand 977 to 1007
+         LABELY(k, 20, 909, 49, 3, 1, 0, 15, "140150160");  // 160 would stand 995 to 1025
        },
-       "T:140@20000,894 T:150@20000,943"},
+       "T:140@20000,897 T:150@20000,946"},
       {"the series plotted and its statistics",
        [](Kit& k) {
          for (const double v : {100.0, 200.0, 0.0, 300.0}) DATASTORE(k, v, 0, 0, 0);

@@ -156,9 +156,9 @@ TEST_F(GraphPrint, PostScriptShowsTodaysRatesInsideTheFrameAndNoSliver) {
     const test::GhostscriptPage page(path("work/graph.ps"), path("work/graph.pgm"));
     ASSERT_TRUE(page.ok()) << samples;
     const std::string what = std::to_string(samples) + " samples";
-    EXPECT_LT(page.darkest(101, 770, 109, 780), 100) << what;  // the line, or the mark
-    EXPECT_GT(page.darkest(101, 790, 109, 975), 250) << what;  // paper above it
-    EXPECT_GT(page.darkest(101, 230, 109, 760), 250) << what;  // and below it
+    EXPECT_LT(page.darkest(104, 770, 109, 780), 100) << what;  // the line, or the mark
+    EXPECT_GT(page.darkest(104, 790, 109, 975), 250) << what;  // paper above it
+    EXPECT_GT(page.darkest(104, 230, 109, 760), 250) << what;  // and below it
     if (samples > 1) {
       EXPECT_LT(page.darkest(1100, 770, 1240, 780), 100) << what;  // across the frame
     }

@@ -239,9 +239,10 @@ TEST_F(GraphView_, TheLegendBandKeepsNoSliverOfWhatWasCleared) {
       for (int x = x0; x < x1; ++x) n += r.at(x, gk::raster_row(y)) != 0;
     return n;
   };
-  gk::Raster opened, paged, comment, back;
+  gk::Raster opened, paged, comment, back, scaled;
   view({key::Right, key::alt('C'), key::alt('C')},
        [&] { back = gk::render_pixels(t().kit.list, 1); });
+  view({key::PgUp}, [&] { scaled = gk::render_pixels(t().kit.list, 1); });
   t().g.view_comment_on = 0;
   view({}, [&] { opened = gk::render_pixels(t().kit.list, 1); });
   view({key::Right}, [&] { paged = gk::render_pixels(t().kit.list, 1); });
@@ -255,6 +256,10 @@ TEST_F(GraphView_, TheLegendBandKeepsNoSliverOfWhatWasCleared) {
   // Back from the comment, the key legend shows as at the opening.
   EXPECT_GT(ink(opened, 890, 121, 1170, 181), 0);
   EXPECT_EQ(ink(back, 890, 121, 1170, 181), ink(opened, 890, 121, 1170, 181));
+  // A scale change clears the label columns above the band: the X label 230 under the
+  // right one stays whole.
+  EXPECT_GT(ink(opened, 1250, 181, 1302, 212), 0);
+  EXPECT_EQ(ink(scaled, 1250, 181, 1302, 212), ink(opened, 1250, 181, 1302, 212));
 }
 
 TEST_F(GraphView_, SwitchesInEveryOrderAgreeWithTheScreen) {

@@ -87,8 +87,8 @@ TEST_F(GraphRunTest, TheThirdSampleRedrawsTheScaleEvenWhenTheLevelStays) {
   G_DO_IT(t());
   // The plot, then the label columns beside the frame.
   EXPECT_EQ(calls_of("CLRWIN"),
-            (std::vector<std::string>{"CLRWIN(101, 226, 1249, 975)", "CLRWIN(0, 208, 96, 999)",
-                                      "CLRWIN(1254, 208, 1349, 999)"}));
+            (std::vector<std::string>{"CLRWIN(101, 226, 1249, 975)", "CLRWIN(0, 212, 96, 999)",
+                                      "CLRWIN(1254, 212, 1349, 999)"}));
   EXPECT_EQ(calls_of("DATAPC"), std::vector<std::string>{"DATAPC(100)"});
   ASSERT_NE(t().kit.list.time_graph(), nullptr);
   const auto& ys = t().kit.list.time_graph()->ys;
