@@ -7,10 +7,10 @@
 namespace kr::gk {
 namespace {
 
-// The graph screens name their Y labels 2 units under the x axis (223 for 0 at 225) and a
-// step of 49 under the 50 units a step of rate rises: lifted 3 units, the label 0 stands
-// beside the axis, every label is as near the height of its rate, and the lowest label's
-// cell stays clear of the texts below the axis (their cells reach 211).
+// The graph screens name their Y labels from 223, 2 units under the x axis at 225, and 49
+// units apart where a step of rate rises 50. Lifted 3 units, the label 0 stands beside the
+// axis, each label stands as near its rate's height, and the lowest label's cell keeps
+// clear of the texts under the axis (their cells reach 211).
 constexpr int label_lift = 3;
 
 Text make_text(const Kit& kit, int x, int y, int style, int back, int colour,
