@@ -46,6 +46,7 @@ struct Globals {
   Str<50> work_file_name;
   Str<50> target_file_name;
   uint8_t etr_high = 0;
+  int16_t etr_top_level = 4;  // the highest scale level a graph run reaches: its highest rate's
   uint8_t thresholds_on = 0, schedule_on = 0;
   int32_t start_time = 0, end_time = 0;  // clock values, 0 = none
   int32_t start_date = 0, end_date = 0;  // day numbers
@@ -55,6 +56,7 @@ struct Globals {
   std::string prompt;  // the prompt line's text, kept for the words that show it again
   // The graph view's switches, kept from one view to the next.
   uint8_t view_stats_on = 0, view_comment_on = 0, view_large_rate = 0;
+  int16_t view_top_level = 4;  // the highest scale level of the view: its set's highest rate's
 };
 
 // Values procedures keep from one call to the next; a restart sets them back.

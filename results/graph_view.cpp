@@ -1,7 +1,9 @@
 // G_VIEW: opening the graph view, its pages and scales, and its key loop.
 #include "results/graph_view.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/graph_shown.h"
 #include "core/status.h"
@@ -9,36 +11,19 @@
 #include "platform/form/form.h"
 #include "platform/graphics/cells_render.h"
 #include "platform/screen/keys.h"
+#include "run/graph_scales.h"
 
 namespace kr::app {
 namespace {
 
-struct YScale {
-  const char* left;
-  const char* right;
-  int percent;
-};
-// Scales 1 to 4.
-constexpr std::array<YScale, 4> y_scales = {{
-    {"  0  5 10 15 20 25 30 35 40 45 50 55 60 65 70 75 80",
-     "0  5  10 15 20 25 30 35 40 45 50 55 60 65 70 75 80 ", 200},
-    {"  0 10 20 30 40 50 60 70 80 90100110120130140150",
-     "0  10 20 30 40 50 60 70 80 90 100110120130140150", 100},
-    {"  0 20 40 60 80100120140160180200220240260280300320",
-     "0  20 40 60 80 100120140160180200220240260280300320", 50},
-    {"  0 40 80120160200240280320360400440480520560600640",
-     "0  40 80 120160200240280320360400440480520560600640", 25},
-}};
-
 constexpr int page_step = 115, page_samples = 230;
-constexpr double large_rate = 523;
 
 void x_labels(Tester& t, int64_t base) {
   for (const auto& [x, add] : {std::pair{100, 0}, {675, 115}, {1250, 230}})
     gk::SAYSTRING(t.kit, x, 181, 17, 8, 11, std::to_string(base + add));
 }
 
-void open_screen(Tester& t) {
+void open_screen(Tester& t, GraphView& v) {
   gk::Kit& k = t.kit;
   if (const int mode = gk::GETVIDEO(k, 0); mode == 6 || mode == 7) {
     gk::SETVIDEO(k, mode);
@@ -48,10 +33,19 @@ void open_screen(Tester& t) {
   gk::LOADCSET(k, 1, "small.chr");
   gk::SETPAL(k, 1, 0, 0);
   gk::DATARESET(k);
+  // The first page goes into the series; the highest rate of the whole set decides how
+  // far up the scales reach.
   t.results.set(Order::physical);
-  for (int i = 0; i < page_samples && t.results.next(); ++i)
-    gk::DATASTORE(k, decode_sno(t.results).W_KBSEC * 5, 0, 0, 0);
-  t.g.view_large_rate = gk::GETMAX(k) / 5 >= large_rate ? 1 : 0;
+  double highest = 0;
+  for (int i = 0; t.results.next(); ++i) {
+    const double kbs = decode_sno(t.results).W_KBSEC;
+    if (i < page_samples) gk::DATASTORE(k, kbs * 5, 0, 0, 0);
+    if (std::isfinite(kbs)) highest = std::max(highest, kbs);
+  }
+  const double first_page_max = gk::GETMAX(k) / 5;
+  t.g.view_large_rate = first_page_max >= high_rate ? 1 : 0;
+  t.g.view_top_level = top_level(highest);
+  v.scale = top_level(first_page_max);
   gk::XYAXES(k, 99, 225, 1152, 755, 2, 0, 88, 15);
   gk::CLIPWIN(k, 0, 0, 1348, 975);
   x_labels(t, 1);
@@ -88,18 +82,11 @@ void show_graph(Tester& t) {
 }
 
 void GVSCALE(Tester& t, int& scale) {
-  if (t.g.view_large_rate) {
-    if (scale >= 5) scale = 3;
-    if (scale < 3) scale = 4;
-  } else {
-    if (scale >= 5) scale = 1;
-    if (scale <= 0) scale = 4;
-  }
+  scale = corrected_level(scale, t.g.view_large_rate != 0, t.g.view_top_level);
   gk::CLRWIN(t.kit, 101, 226, 1249, 975);
-  const YScale& y = y_scales[size_t(scale - 1)];
-  gk::LABELY(t.kit, 20, 223, 49, 3, 1, 0, 15, y.left);
-  gk::LABELY(t.kit, 1275, 223, 49, 3, 1, 0, 15, y.right);
-  gk::DATAPC(t.kit, y.percent);
+  clear_labels(t.kit);
+  draw_labels(t.kit, scale);
+  gk::DATAPC(t.kit, scale_level(scale).data_pc);
   gk::CLIPWIN(t.kit, 0, 0, 1349, 975);
   gk::XYAXES(t.kit, 99, 225, 1152, 755, 2, 0, 88, 15);
 }
@@ -123,7 +110,8 @@ void HORIZ_SCALE(Tester& t, GraphView& v) {
   GVSCALE(t, v.scale);
   gk::CLRLINE(t.kit, 60, 181, 80);
   x_labels(t, v.page == 1 ? 0 : s);
-  gk::CLRLINE(t.kit, 550, 0, 12);
+  // 12 cells centred where "Working..." stands: its whole box, so no edge of it stays.
+  gk::CLRLINE(t.kit, 574, 1, 12);
 }
 
 void G_VIEW(Tester& t) {
@@ -135,7 +123,7 @@ void G_VIEW(Tester& t) {
   form::Window blank(con, {1, 1, 25, 80, attr::plain, Frame::none, false});
   GraphView v;
   read_printer_settings(t, v);
-  open_screen(t);
+  open_screen(t, v);
   {
     const GraphShown shown(t);
     HORIZ_SCALE(t, v);

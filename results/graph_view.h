@@ -1,6 +1,6 @@
 // The graph view of the stored results (Display, Graph): 230 samples a page through the
-// graphics kit, four vertical scales, the mean and standard-deviation lines, the comment,
-// and printing to the printer krsetup chose.
+// graphics kit, its vertical scales (run/graph_scales.h), the mean and standard-deviation lines,
+// the comment, and printing to the printer krsetup chose.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace kr::app {
 
 // What one opening of the view keeps.
 struct GraphView {
-  int scale = 4;
+  int scale = 4;     // opened at the level holding the first page's highest rate
   int64_t page = 1;  // 32 bits and more: a page past the end is an empty plot, never page 1
   KrsRecord krs;
   std::string krs_error;  // why the printer settings cannot be used; empty when they can

@@ -59,7 +59,8 @@ void CHANGE_TEXT(Tester& t, int n) {
       gk::CLRWIN(k, 140, 35, 1375, 170);
       break;
     case 8:
-      gk::SAYSTRING(k, 140, 151, 17, 0, 11, "File Name :" + t.SNC.SAVED_AS.str());
+      // The name without its padding: its blanks would blot out the key legend beside it.
+      gk::SAYSTRING(k, 140, 151, 17, 0, 11, "File Name :" + std::string(t.SNC.SAVED_AS.clipped()));
       gk::SAYSTRING(k, 140, 121, 17, 0, 11, "Run Date  :" + format_date(t.SNC.RUN_DATE));
       break;
   }

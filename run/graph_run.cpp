@@ -11,6 +11,7 @@
 #include "platform/graphics/kit.h"
 #include "platform/screen/keys.h"
 #include "run/do_it.h"
+#include "run/graph_scales.h"
 #include "run/run_leg.h"
 #include "run/run_log.h"
 #include "run/schedule.h"
@@ -153,6 +154,7 @@ void G_DO_IT(Tester& t) {
   uint8_t quit = 0;
   int16_t level = 2;
   t.g.etr_high = 0;
+  t.g.etr_top_level = old_top_level;
   name_run(t);
   ExitGuard run_exit = guard_run(t);
   if (t.g.end_time != 0) UPDCONFIG(t, "waitloop", scheduled_end_samples);

@@ -31,12 +31,9 @@ int G_EXIT_DO_IT(Tester& t);
 // The graph run's CLEAN_NET: the copies at the From and To locations removed at its end.
 void G_CLEAN_NET(Tester& t);
 
-// --- The scale ---------------------------------------------------------------------------
-// A level corrected into 1 to 4: with high the levels stay 3 and 4, otherwise they wrap.
-int16_t corrected_level(int16_t level, bool high);
-// The level the third sample sets from the second sample's E.T.R.
-int16_t level_for_etr(double etr, int16_t current);
-// Corrects the level in place, clears the plot and draws the level's labels and scaling.
+// --- The scale (its levels: run/graph_scales.h) ------------------------------------------
+// Corrects the level in place (wrapped within the levels the run reaches), clears the plot
+// and draws the level's labels and scaling.
 void SCALE(Tester& t, int16_t& level);
 
 // --- The screen (run/graph_screen.cpp) ---------------------------------------------------

@@ -8,34 +8,12 @@
 #include "platform/graphics/kit.h"
 #include "platform/text/number_format.h"
 #include "run/graph_run.h"
+#include "run/graph_scales.h"
 #include "run/run_leg.h"
 
 namespace kr::app {
 
 namespace {
-
-struct ScaleLevel {
-  const char* left;
-  const char* right;
-  int data_pc;
-};
-// Levels 1 to 4: the Y labels at the left and right and the data scaling that matches them.
-constexpr ScaleLevel levels[] = {
-    {"  0  5 10 15 20 25 30 35 40 45 50 55 60 65 70 75 80",
-     "0  5  10 15 20 25 30 35 40 45 50 55 60 65 70 75 80 ", 200},
-    {"  0 10 20 30 40 50 60 70 80 90100110120130140150",
-     "0  10 20 30 40 50 60 70 80 90 100110120130140150", 100},
-    {"  0 20 40 60 80100120140160180200220240260280300320",
-     "0  20 40 60 80 100120140160180200220240260280300320", 50},
-    {"  0 40 80120160200240280320360400440480520560600640",
-     "0  40 80 120160200240280320360400440480520560600640", 25},
-};
-
-void labels(Tester& t, int16_t level) {
-  const ScaleLevel& l = levels[level - 1];
-  gk::LABELY(t.kit, 20, 223, 49, 3, 1, 0, 15, l.left);
-  gk::LABELY(t.kit, 1275, 223, 49, 3, 1, 0, 15, l.right);
-}
 
 std::string frequency(const Tester& t) {
   if (t.SNC.INTERVALS == 0) return "Continuous";
@@ -83,30 +61,12 @@ void legend(Tester& t) {
 
 }  // namespace
 
-int16_t corrected_level(int16_t level, bool high) {
-  if (high) {
-    if (level >= 5) return 3;
-    if (level < 3) return 4;
-    return level;
-  }
-  if (level >= 5) return 1;
-  if (level <= 0) return 4;
-  return level;
-}
-
-int16_t level_for_etr(double etr, int16_t current) {
-  if (etr > 300) return 4;
-  if (etr > 150) return 3;
-  if (etr > 75) return 2;
-  if (etr < 75) return 1;
-  return current;
-}
-
 void SCALE(Tester& t, int16_t& level) {
-  level = corrected_level(level, t.g.etr_high != 0);
+  level = corrected_level(level, t.g.etr_high != 0, t.g.etr_top_level);
   gk::CLRWIN(t.kit, 101, 226, 1249, 975);
-  labels(t, level);
-  gk::DATAPC(t.kit, levels[level - 1].data_pc);
+  clear_labels(t.kit);
+  draw_labels(t.kit, level);
+  gk::DATAPC(t.kit, scale_level(level).data_pc);
   gk::CLIPWIN(t.kit, 0, 0, 1349, 975);
 }
 
@@ -121,7 +81,7 @@ void draw_graph_screen(Tester& t) {
   gk::LOADCSET(k, 1, "small.chr");
   gk::SETPAL(k, 1, 0, 0);
   gk::TIMEGRAPH(k, 1250, 225, 5, 230, 2062, 0, 0, 0);
-  labels(t, 2);
+  draw_labels(k, 2);
   gk::XYAXES(k, 99, 225, 1152, 755, 0, 0, 88, 15);
   gk::CLIPWIN(k, 0, 0, 1348, 975);
   legend(t);
@@ -154,9 +114,11 @@ std::string seconds_text(double seconds) {
 
 void show_graph_sample(Tester& t, const LegFigures& f, int32_t sample) {
   gk::Kit& k = t.kit;
-  if (f.etr > 523) t.g.etr_high = 1;
-  const double plotted = std::isfinite(f.etr) ? std::clamp(f.etr, 0.0, 600.0) : 0.0;
-  gk::TIMEDATA(k, static_cast<int>(plotted) * 5, 0, 0, 0);
+  if (f.etr > high_rate) t.g.etr_high = 1;
+  // The keys reach the level that holds the highest rate so far, and the point is drawn
+  // up to its top.
+  if (std::isfinite(f.etr)) t.g.etr_top_level = std::max(t.g.etr_top_level, top_level(f.etr));
+  gk::TIMEDATA(k, plotted_value(f.etr, t.g.etr_top_level), 0, 0, 0);
   gk::SAYSTRING(k, 790, 181, 1, 0, 11, format_time_seconds(f.start));
   gk::SAYSTRING(k, 790, 151, 1, 0, 11, format_time_seconds(f.finish));
   gk::CLRLINE(k, 810, 121, 8);

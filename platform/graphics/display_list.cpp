@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "platform/graphics/segments.h"
+
 namespace kr::gk {
 namespace {
 
@@ -20,14 +22,14 @@ T* find(std::vector<Op>& ops) {
   return nullptr;
 }
 
-// A clear takes a text when it spans the text's width and its middle line: the legends
+// A clear takes a text when it holds the text's start and its middle line: the legends
 // are cleared by boxes a few units short of their character cells, as the glyphs stand
-// inside them.
+// inside them, and a legend line that runs on past the box it is cleared by goes whole
+// rather than leave its end (or the tops of its glyphs) behind.
 bool takes_text(const Box& b, const Text& t) {
   const Box tb = t.box();
   const double middle = (tb.y0 + tb.y1) / 2;
-  return tb.x0 >= b.x0 - line_slack && tb.x1 <= b.x1 + line_slack && middle >= b.y0 &&
-         middle < b.y1;
+  return tb.x0 >= b.x0 - line_slack && tb.x0 < b.x1 && middle >= b.y0 && middle < b.y1;
 }
 
 }  // namespace
@@ -41,13 +43,17 @@ Box Line::box() const {
 }
 
 Box Polyline::box() const {
+  if (points.size() == 1) return points_box({points[0], lone_end(points[0])}) & clip;
   return points_box(points) & clip;
 }
 
 Box TimeGraph::box() const {
   std::vector<Point> pts;
-  for (size_t i = 0; i < ys.size(); ++i)
-    if (ys[i]) pts.push_back({x_of(i), *ys[i]});
+  for (size_t i = 0; i < ys.size(); ++i) {
+    if (!ys[i]) continue;
+    pts.push_back({x_of(i), *ys[i]});
+    if (lone(i)) pts.push_back(lone_end(pts.back()));
+  }
   return points_box(pts) & clip;
 }
 
@@ -72,9 +78,13 @@ void DisplayList::clear(const Box& b) {
   damage_ = damage_ | b;
   if (TimeGraph* g = find<TimeGraph>(ops_);
       g && b.x0 - line_slack <= g->x_first() && b.x1 + line_slack > g->x_end) {
-    for (size_t i = 0; i < g->ys.size(); ++i)
-      if (g->ys[i] && *g->ys[i] >= b.y0 - line_slack && *g->ys[i] < b.y1 + line_slack)
-        g->ys[i].reset();
+    // A point beyond the graph's clipping window shows where the window cuts its lines, so
+    // it is taken at that edge: a clear of the whole plot takes every point.
+    for (size_t i = 0; i < g->ys.size(); ++i) {
+      if (!g->ys[i]) continue;
+      const double y = std::max(g->clip.y0, std::min(double(*g->ys[i]), g->clip.y1 - 1));
+      if (y >= b.y0 - line_slack && y < b.y1 + line_slack) g->ys[i].reset();
+    }
   }
   std::erase_if(ops_, [&](const Op& old) {
     if (const auto* t = std::get_if<Text>(&old)) return takes_text(b, *t);
@@ -109,9 +119,13 @@ bool DisplayList::add_point(int y, const Box& clip) {
   const bool scrolled = g.ys.size() > static_cast<size_t>(g.count);
   if (scrolled) g.ys.pop_front();
   const size_t n = g.ys.size();
-  // Filling, only the newest segment changes; scrolling, every point moves.
-  std::vector<Point> newest{{g.x_of(n - 1), y}};
-  if (n >= 2 && g.ys[n - 2]) newest.push_back({g.x_of(n - 2), *g.ys[n - 2]});
+  // Filling, only the newest segment changes (with the stroke of a point that stood alone
+  // before it, or of the newest standing alone); scrolling, every point moves.
+  std::vector<Point> newest{{g.x_of(n - 1), y}, lone_end({g.x_of(n - 1), y})};
+  if (n >= 2 && g.ys[n - 2]) {
+    newest.push_back({g.x_of(n - 2), *g.ys[n - 2]});
+    newest.push_back(lone_end(newest.back()));
+  }
   const Box changed = points_box(newest) & clip;
   damage_ = damage_ | (scrolled ? before | g.box() : changed);
   ops_.push_back(std::move(g));

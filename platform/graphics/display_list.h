@@ -25,7 +25,11 @@ struct Text {
   int style = 0, back = 0, colour = 15, set = 0;
   std::string text;
   Box clip = whole_screen;
+  // The height a Y label names, at its middle; the cell layout puts the label on the row of
+  // that height. Other texts name the height they stand on.
+  std::optional<int> names_y;
 
+  int named_height() const { return names_y.value_or(y); }
   Box box() const;
   // The left edge of character i.
   double char_x(size_t i) const { return x0 + static_cast<double>(i) * char_width; }
@@ -60,6 +64,10 @@ struct TimeGraph {
 
   int x_first() const { return x_end - (count - 1) * step; }
   int x_of(size_t i) const { return x_first() + static_cast<int>(i) * step; }
+  // Whether point i stands with no point joined to it on either side.
+  bool lone(size_t i) const {
+    return joined && ys[i] && !(i > 0 && ys[i - 1]) && !(i + 1 < ys.size() && ys[i + 1]);
+  }
   Box box() const;  // the points standing, clipped
   bool operator==(const TimeGraph&) const = default;
 };

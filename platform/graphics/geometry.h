@@ -14,6 +14,9 @@ constexpr int char_height = 30;
 // below-left of its points, and the points on the edges of the plot stand one unit outside
 // the rectangle the procedures clear; the frame around it stands further out and stays.
 constexpr double line_slack = 2;
+// A point that no line joins is drawn as a stroke this long to its right (two sample steps
+// of the graphs), so that it shows, even beside the frame where a first sample stands.
+constexpr int lone_mark = 10;
 
 // A box in kit units: [x0, x1) x [y0, y1). Empty when x1 <= x0 or y1 <= y0.
 struct Box {

@@ -33,7 +33,7 @@ struct Kit {
   bool driver_loaded = false;  // the terminal can show the graph: GETCHR(2) answers 1
   int video_mode = 6;          // 6: text mode, 16: the graph screen
   int palette = 1;             // 1: the screen's colours, 0: ink on paper (printing)
-  int data_pc = 100;           // vertical data scaling, per cent
+  double data_pc = 100;        // vertical data scaling, per cent
   Box clip = whole_screen;
   // The frame XYAXES drew last (to within a line's width): the plotted series and the time
   // graph stay inside it, whatever their values, so a rate below zero never runs down
@@ -73,13 +73,17 @@ void CLIPWIN(Kit& kit, int x1, int y1, int x2, int y2);
 void DRAWLINE(Kit& kit, int x1, int y1, int x2, int y2, int style, int width, int colour);
 // The axes frame: a rectangle of w by h units from (x, y), in colour.
 void XYAXES(Kit& kit, int x, int y, int w, int h, int style, int back, int ticks, int colour);
-// Labels of `width` characters each, cut from labels in turn, from (x, y) upwards `step`
-// apart, as SAYSTRING texts of style, back and colour.
+// Labels of `width` characters each, cut from labels in turn, as SAYSTRING texts of style,
+// back and colour starting at x, the first with its middle at height y (3 units higher:
+// beside the x axis where y is 2 under it) and each next `step` higher. A label the
+// clipping window would cut is not drawn.
 void LABELY(Kit& kit, int x, int y, int step, int width, int style, int back, int colour,
             std::string_view labels);
 
 // --- Data -------------------------------------------------------------------------------
-void DATAPC(Kit& kit, int percent);  // a value v is drawn v * percent / 100 units high
+// A value v is drawn v * percent / 100 units high; a fraction of one per cent serves the
+// largest values.
+void DATAPC(Kit& kit, double percent);
 void DATARESET(Kit& kit);
 void DATASTORE(Kit& kit, double value, int a, int b, int c);  // at most 32,767 values
 double GETMAX(Kit& kit);  // the highest value of the series; 0 when it is empty

@@ -17,7 +17,7 @@ int scaled(const Kit& kit, double value) {
 
 }  // namespace
 
-void DATAPC(Kit& kit, int percent) {
+void DATAPC(Kit& kit, double percent) {
   trace(kit, "DATAPC", percent);
   kit.data_pc = percent;
 }

@@ -7,6 +7,12 @@
 namespace kr::gk {
 namespace {
 
+// The graph screens name their Y labels from 223, 2 units under the x axis at 225, and 49
+// units apart where a step of rate rises 50. Lifted 3 units, the label 0 stands beside the
+// axis, each label stands as near its rate's height, and the lowest label's cell keeps
+// clear of the texts under the axis (their cells reach 211).
+constexpr int label_lift = 3;
+
 Text make_text(const Kit& kit, int x, int y, int style, int back, int colour,
                std::string_view text) {
   Text t;
@@ -70,7 +76,13 @@ void LABELY(Kit& kit, int x, int y, int step, int width, int style, int back, in
   if (width <= 0) return;
   for (size_t i = 0, k = 0; i < labels.size(); i += static_cast<size_t>(width), ++k) {
     const std::string_view label = labels.substr(i, static_cast<size_t>(width));
-    put_text(kit, make_text(kit, x, y + static_cast<int>(k) * step, style, back, colour, label));
+    // A label stands with its middle at the height it names, lifted by label_lift; one
+    // that the clipping window would cut is left out, so every label drawn shows whole.
+    const int names = y + static_cast<int>(k) * step;
+    Text t = make_text(kit, x, names - char_height / 2 + label_lift, style, back, colour, label);
+    t.names_y = names;
+    const Box whole{t.x0, double(t.y), t.char_x(label.size()), double(t.y + char_height)};
+    if ((whole & t.clip) == whole) put_text(kit, std::move(t));
   }
 }
 

@@ -54,7 +54,7 @@ class Writer {
            " show\ngrestore\n";
   }
   void draw(const Line& l) { path({l.a, l.b}, l.colour, l.clip); }
-  void draw(const Polyline& pl) { path(pl.points, pl.colour, pl.clip); }
+  void draw(const Polyline& pl) { path(pl.points, pl.colour, pl.clip, true); }
   void draw(const TimeGraph& g) {
     std::vector<Point> run;
     for (size_t i = 0; i <= g.ys.size(); ++i) {
@@ -62,7 +62,7 @@ class Writer {
         run.push_back({g.x_of(i), *g.ys[i]});
         if (g.joined) continue;
       }
-      if (!run.empty()) path(run, g.colour, g.clip);
+      if (!run.empty()) path(run, g.colour, g.clip, g.joined);
       run.clear();
     }
   }
@@ -73,11 +73,12 @@ class Writer {
   }
 
  private:
-  void path(const std::vector<Point>& pts, int colour, const Box& c) {
+  // A point alone in a joined series is the short stroke the other renderers draw for it.
+  void path(const std::vector<Point>& pts, int colour, const Box& c, bool joined = false) {
     if (pts.empty()) return;
     out += "gsave\n" + clip(c) + grey(p_, colour);
     out += std::to_string(pts[0].x) + " " + std::to_string(pts[0].y) + " moveto\n";
-    if (pts.size() == 1) out += "1 0 rlineto\n";
+    if (pts.size() == 1) out += std::to_string(joined ? lone_mark : 1) + " 0 rlineto\n";
     for (size_t i = 1; i < pts.size(); ++i)
       out += std::to_string(pts[i].x) + " " + std::to_string(pts[i].y) + " lineto\n";
     out += "stroke\ngrestore\n";

@@ -23,7 +23,7 @@ std::vector<Placed> place_texts(const std::vector<Op>& ops, const CellLayout& la
     bool any = false;
     for (size_t k = 0; k < t->text.size() && !any; ++k) any = char_shows(*t, k, i, clears);
     if (!any) continue;
-    int row = lay.text_row(t->y);
+    int row = lay.text_row(t->named_height());
     const int c0 = lay.text_col(t->x0), c1 = c0 + int(t->text.size()) - 1;
     if (const Taken* k = clash(row, c0, c1, t->y, true)) {
       const int alt = row + (t->y < k->y ? 1 : -1);

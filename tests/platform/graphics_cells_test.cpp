@@ -142,6 +142,20 @@ TEST(CellRenderer, PointsLandOnTheRowsOfTheirLabels) {
   }
 }
 
+// A series of one sample stands on the frame's dot column; its stroke shows in the cell
+// beside the frame.
+TEST(CellRenderer, ALonePointShowsBesideTheFrame) {
+  Kit kit = run_screen();
+  DATASTORE(kit, 500, 0, 0, 0);
+  XYGRAPH(kit, 100, 225, 5, 0, 14);  // at 100 units, the label 100's height
+  const CellGrid g = render_cells(kit.list, 25, 80);
+  const int row = label_row(g, "100");
+  ASSERT_GE(row, 0);
+  const Cell& beside = g.at(row, 99 * 80 / 1350 + 1);
+  EXPECT_TRUE(braille(beside.ch)) << int(beside.ch);
+  EXPECT_EQ(beside.attr & 0x0F, pc::yellow);
+}
+
 TEST(CellRenderer, ClearingThePlotLeavesTheFrameAndTheLabels) {
   Kit kit = run_screen();
   for (int v = 0; v < 100; ++v) TIMEDATA(kit, (v % 30) * 25, 0, 0, 0);

@@ -98,9 +98,15 @@ TEST(DisplayList, HoldsWhatTheCallsLeave) {
          SAYSTRING(k, 20, 1007, 1, 0, 15, " 80");
        },
        ""},
-      {"labels cut into texts a step apart",
+      {"labels cut into texts a step apart, each with its middle (3 up) at its height",
        [](Kit& k) { LABELY(k, 20, 223, 49, 3, 1, 0, 15, "  0 10 20"); },
-       "T:  0@20000,223 T: 10@20000,272 T: 20@20000,321"},
+       "T:  0@20000,211 T: 10@20000,260 T: 20@20000,309"},
+      {"a label the clipping window would cut is left out",
+       [](Kit& k) {
+         CLIPWIN(k, 0, 0, 1348, 975);
+         LABELY(k, 20, 909, 49, 3, 1, 0, 15, "140150160");  // 160 would stand 995 to 1025
+       },
+       "T:140@20000,897 T:150@20000,946"},
       {"the series plotted and its statistics",
        [](Kit& k) {
          for (const double v : {100.0, 200.0, 0.0, 300.0}) DATASTORE(k, v, 0, 0, 0);
@@ -112,6 +118,20 @@ TEST(DisplayList, HoldsWhatTheCallsLeave) {
        [](Kit& k) {
          XYGRAPH(k, 100, 225, 5, 0, 14);
          STATS(k, 1150, 1, 0, 10);
+       },
+       ""},
+      {"a clear of the whole plot takes the points beyond the clipping window too",
+       [](Kit& k) {
+         TIMEGRAPH(k, 1250, 225, 5, 230, 2062, 0, 0, 0);
+         CLIPWIN(k, 0, 0, 1348, 975);
+         for (int v : {3000, 250, 90'000}) TIMEDATA(k, v, 0, 0, 0);  // 3225, 475, 90225 high
+         CLRWIN(k, 101, 226, 1249, 975);
+       },
+       "G0/3"},
+      {"a clear holding a text's start and middle line takes all of it",
+       [](Kit& k) {
+         SAYSTRING(k, 140, 151, 17, 0, 11, "File Name :C:\\KR\\SETS\\A NIGHT ON THE BACKBONE");
+         CLRWIN(k, 140, 10, 650, 170);
        },
        ""},
       {"a time graph clear empties its slots but keeps their places",

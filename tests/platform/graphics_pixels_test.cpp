@@ -1,6 +1,8 @@
 // The pixel renderer: glyphs where the font puts them, lines and clears to the pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics/kit.h"
 #include "platform/graphics/pixel_render.h"
 #include "tests/support/graph_screen.h"
@@ -162,6 +164,45 @@ TEST(PixelRenderer, OnCellsAClearOfThePlotLeavesTheFrame) {
       for (int x = c.left + 1; x < c.right; ++x) ASSERT_EQ(r.at(x, y), 0) << x << "," << y;
     }
   }
+}
+
+// A Y label stands with its middle at the height it names (3 units up): "0" beside the x
+// axis, not a text line above it.
+TEST(PixelRenderer, YLabelsStandAtTheirHeights) {
+  for (const int y : {223, 272, 958}) {
+    Kit kit = graph_kit();
+    CLIPWIN(kit, 0, 0, 1348, 975);
+    LABELY(kit, 20, y, 49, 3, 1, 0, 15, "  0");
+    const Raster r = render_pixels(kit.list, 1);
+    int low = kit_height, high = -1;
+    for (int ky = 0; ky < kit_height; ++ky)
+      for (int x = 20; x < 71; ++x)
+        if (r.at(x, raster_row(ky)) == 15) low = std::min(low, ky), high = std::max(high, ky);
+    ASSERT_GE(high, 0) << y;
+    EXPECT_NEAR((low + high) / 2.0, y + 3, 3) << y;
+  }
+}
+
+// A point no line joins is a stroke to its right, clear of the frame a first sample stands
+// on; joined to a second point, the stroke goes.
+TEST(PixelRenderer, ALonePointIsAStrokeBesideTheFrame) {
+  Kit kit = graph_kit();
+  XYAXES(kit, 99, 225, 1152, 755, 0, 0, 88, 15);
+  DATASTORE(kit, 500, 0, 0, 0);
+  XYGRAPH(kit, 100, 225, 5, 0, 14);  // one point at (100, 725)
+  Raster r = render_pixels(kit.list, 1);
+  for (int x = 101; x <= 110; ++x) EXPECT_EQ(r.at(x, raster_row(725)), 14) << x;
+  EXPECT_EQ(r.at(112, raster_row(725)), 0);
+
+  kit = graph_kit();
+  TIMEGRAPH(kit, 1250, 225, 5, 230, 2062, 0, 0, 0);  // the first slot at x 105
+  TIMEDATA(kit, 500, 0, 0, 0);
+  r = render_pixels(kit.list, 1);
+  for (int x = 105; x <= 115; ++x) EXPECT_EQ(r.at(x, raster_row(725)), 14) << x;
+  TIMEDATA(kit, 500, 0, 0, 0);  // joined at x 110: the line ends there
+  r = render_pixels(kit.list, 1);
+  for (int x = 105; x <= 110; ++x) EXPECT_EQ(r.at(x, raster_row(725)), 14) << x;
+  for (int x = 112; x <= 115; ++x) EXPECT_EQ(r.at(x, raster_row(725)), 0) << x;
 }
 
 TEST(PixelRenderer, PaperPaletteMakesTheBackgroundWhiteAndInkDark) {

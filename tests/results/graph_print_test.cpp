@@ -8,6 +8,7 @@
 #include "platform/files/exit_request.h"
 #include "platform/graphics/pixel_render.h"
 #include "platform/graphics/postscript.h"
+#include "tests/support/ghostscript_page.h"
 #include "tests/support/graph_view_fixture.h"
 #include "tests/support/print_peers.h"
 #include "tests/support/print_readers.h"
@@ -148,6 +149,30 @@ TEST_F(GraphPrint, ToDiskReplacesTheFileWithThePageWithoutTheKeyLegend) {
   EXPECT_EQ(ink_in(900, 121, 1160, 181), 0);  // "PgUp = +Y Scale", "PgDn = -Y Scale"
   EXPECT_GT(ink_in(140, 151, 330, 181), 0);   // "File Name :"
   EXPECT_GT(ink_in(100, 226, 1250, 975), 0);  // the plot
+}
+
+// PostScript read back by Ghostscript: a set of 110M (112,640 Kbytes a second) prints its
+// line inside the frame at the label 110M, a set of one sample its mark beside the frame,
+// and nothing is left of "Working..." on the bottom line.
+TEST_F(GraphPrint, PostScriptShowsTodaysRatesInsideTheFrameAndNoSliver) {
+  for (const int samples : {240, 1}) {
+    next_case();
+    add_samples(samples, [](int) { return 110 * 1024; });
+    settings("PostScript", "DISK", "C:\\work\\graph.ps");
+    print();
+    const test::GhostscriptPage page(path("work/graph.ps"), path("work/graph.pgm"));
+    ASSERT_TRUE(page.ok()) << samples;
+    const std::string what = std::to_string(samples) + " samples";
+    EXPECT_LT(page.darkest(104, 770, 109, 780), 100) << what;  // the line, or the mark
+    EXPECT_GT(page.darkest(104, 790, 109, 975), 250) << what;  // paper above it
+    EXPECT_GT(page.darkest(104, 230, 109, 760), 250) << what;  // and below it
+    if (samples > 1) {
+      EXPECT_LT(page.darkest(1100, 770, 1240, 780), 100) << what;  // across the frame
+    }
+    EXPECT_LT(page.darkest(20, 765, 85, 785), 100) << what;   // the label 110M beside it
+    EXPECT_LT(page.darkest(95, 500, 103, 510), 100) << what;  // the frame
+    EXPECT_GT(page.darkest(500, 0, 1100, 33), 250) << what;   // no "Working..." or edge
+  }
 }
 
 TEST_F(GraphPrint, APcxImageIsThePictureInThePrintPalette) {

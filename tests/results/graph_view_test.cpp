@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/graphics/pixel_render.h"
 #include "platform/text/utf8.h"
 #include "tests/support/graph_view_fixture.h"
 
@@ -90,8 +91,8 @@ TEST_F(GraphView_, APageLoadsUnderWorkingAndTakesThePagesSamplesByKey) {
   EXPECT_EQ(calls[2], "DATASTORE(" + std::to_string(230 % 50 * 5) + ", 0, 0, 0)");
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                           [](const std::string& c) { return c.starts_with("DATASTORE"); }),
-            171);  // samples 230 to 400
-  EXPECT_EQ(calls.back(), "CLRLINE(550, 0, 12)");
+            171);                                  // samples 230 to 400
+  EXPECT_EQ(calls.back(), "CLRLINE(574, 1, 12)");  // the whole box of "Working..."
 }
 
 TEST_F(GraphView_, StatisticsAreTheMeanAndPopulationDeviationOfThePagesGoodSamples) {
@@ -138,12 +139,127 @@ TEST_F(GraphView_, ScalesWrapOrStayOnThreeAndFourWithALargeRate) {
   };
   for (const Case& c : cases) {
     next_case();
-    // The highest rate only among the first 230 samples counts.
-    add_samples(300, [&](int i) { return i == 230 ? c.top_rate : i == 231 ? 900 : 10; });
+    // The highest rate only among the first 230 samples counts (the set's highest, 590,
+    // needs no level above 4).
+    add_samples(300, [&](int i) { return i == 230 ? c.top_rate : i == 231 ? 590 : 10; });
     int percent = 0;
     view(c.keys, [&] { percent = t().kit.data_pc; });
     EXPECT_EQ(percent, c.percent) << c.top_rate << " with " << c.keys.size() << " keys";
   }
+}
+
+constexpr double M = 1024;
+
+// The view opens at the level holding its first page's highest rate (never below 4), and
+// the keys reach the level holding the set's highest; over 523 on the first page they keep
+// to level 3 and up.
+TEST_F(GraphView_, TodaysRatesOpenAtTheLevelHoldingThemAndTheKeysReachTheSetsHighest) {
+  struct Case {
+    double first, later;  // the first page's rate, and the rate from sample 300 on
+    std::vector<int> keys;
+    double percent;
+  };
+  const Case cases[] = {
+      {110 * M, 110 * M, {}, 1000 / (10 * M)},          // level 11, "150M" at the top
+      {110 * M, 110 * M, {key::PgUp}, 50},              // wraps to 3
+      {110 * M, 110 * M, {key::PgDn}, 1000 / (5 * M)},  // 10
+      {100, 110 * M, {}, 25},                           // 4 at old rates, as always
+      {100, 110 * M, {key::PgUp}, 10},                  // 5: the set reaches 11
+      {100, 110 * M, {key::Down, key::Down, key::Down, key::Down}, 1000 / (10 * M)},  // 0 is 11
+      {100, 100, {key::PgUp}, 200},  // old rates: 4 + 1 is 1
+  };
+  for (const Case& c : cases) {
+    next_case();
+    add_samples(400, [&](int i) { return i < 300 ? c.first : c.later; });
+    double percent = 0;
+    view(c.keys, [&] { percent = t().kit.data_pc; });
+    EXPECT_DOUBLE_EQ(percent, c.percent) << c.first << " with " << c.keys.size() << " keys";
+  }
+}
+
+// A stored set of 110M (112,640 Kbytes a second): the line lies inside the frame at the
+// label 110M, below the top label 150M, in the list and in the cells; the mean follows.
+TEST_F(GraphView_, ASetAt110MShowsItsLineAtItsLabel) {
+  add_samples(240, [](int) { return 110 * M; });
+  std::vector<int> heights, lines;
+  std::string label_row, top_row;
+  view({key::alt('S')}, [&] {
+    for (const gk::Point& p : plot()->points) heights.push_back(p.y);
+    lines = stat_lines();
+    const gk::CellGrid& g = term.graph();
+    for (int r = 0; r < g.rows; ++r) {
+      std::string row;
+      for (int c = 0; c < g.cols; ++c) append_utf8(row, g.at(r, c).ch);
+      if (row.substr(1, 4) == "110M") label_row = row;
+      if (r == 0) top_row = row;
+    }
+  });
+  ASSERT_EQ(heights.size(), 230u);
+  for (const int y : heights) ASSERT_EQ(y, 225 + 11 * 50);
+  ASSERT_FALSE(lines.empty());
+  for (const int y : lines) EXPECT_EQ(y, 775);  // the mean, and no deviation from it
+  EXPECT_EQ(top_row.substr(1, 4), "150M");
+  // The line's braille dots run along the label's row, inside the frame.
+  const std::u32string row = decode_utf8(label_row);
+  ASSERT_EQ(row.size(), 80u);
+  int dots = 0;
+  for (size_t c = 6; c < 74; ++c) dots += row[c] > 0x2800 && row[c] <= 0x28FF;
+  EXPECT_EQ(dots, 68) << label_row;
+}
+
+// A set of one sample showed nothing: its point stood on the frame. It is a mark beside it.
+TEST_F(GraphView_, ASetOfOneSampleShowsAMarkBesideTheFrame) {
+  add_samples(1, [](int) { return 110 * M; });
+  gk::Raster r;
+  Cell beside;
+  view({}, [&] {
+    r = gk::render_pixels(t().kit.list, 1);
+    const gk::CellGrid& g = term.graph();
+    for (int row = 0; row < g.rows; ++row) {
+      std::string text;
+      for (int c = 0; c < 5; ++c) append_utf8(text, g.at(row, c).ch);
+      if (text.substr(1, 4) == "110M") beside = g.at(row, 99 * 80 / 1350 + 1);
+    }
+  });
+  for (int x = 101; x <= 110; ++x) EXPECT_EQ(r.at(x, gk::raster_row(775)), 14) << x;
+  EXPECT_EQ(fg_of(beside.attr), pc::yellow);
+  EXPECT_GE(beside.ch, 0x2801u);
+}
+
+// What a page load, the comment switched on (one line) and off leave below the x axis:
+// nothing of "Working...", nothing of "File Name :" under the X labels, the key legend
+// whole again.
+TEST_F(GraphView_, TheLegendBandKeepsNoSliverOfWhatWasCleared) {
+  t().SNC.COMMENTS = "Only line";
+  t().SNC.SAVED_AS = "C:\\KR\\SETS\\NIGHT";
+  add_samples(300);
+  const auto ink = [](const gk::Raster& r, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += r.at(x, gk::raster_row(y)) != 0;
+    return n;
+  };
+  gk::Raster opened, paged, comment, back, scaled;
+  view({key::Right, key::alt('C'), key::alt('C')},
+       [&] { back = gk::render_pixels(t().kit.list, 1); });
+  view({key::PgUp}, [&] { scaled = gk::render_pixels(t().kit.list, 1); });
+  t().g.view_comment_on = 0;
+  view({}, [&] { opened = gk::render_pixels(t().kit.list, 1); });
+  view({key::Right}, [&] { paged = gk::render_pixels(t().kit.list, 1); });
+  view({key::alt('C')}, [&] { comment = gk::render_pixels(t().kit.list, 1); });
+  t().g.view_comment_on = 0;
+  // "Working..." stood from 590 to 760, 1 to 31: only "Korvalen" is left on the bottom line.
+  for (const gk::Raster* r : {&opened, &paged}) EXPECT_EQ(ink(*r, 500, 0, 850, 35), 0);
+  // Under the X labels (181 up), above the one-line comment (110 to 140): nothing.
+  EXPECT_EQ(ink(comment, 100, 141, 1350, 181), 0);
+  EXPECT_GT(ink(comment, 560, 110, 790, 140), 0);  // the comment itself
+  // Back from the comment, the key legend shows as at the opening.
+  EXPECT_GT(ink(opened, 890, 121, 1170, 181), 0);
+  EXPECT_EQ(ink(back, 890, 121, 1170, 181), ink(opened, 890, 121, 1170, 181));
+  // A scale change clears the label columns above the band: the X label 230 under the
+  // right one stays whole.
+  EXPECT_GT(ink(opened, 1250, 181, 1302, 212), 0);
+  EXPECT_EQ(ink(scaled, 1250, 181, 1302, 212), ink(opened, 1250, 181, 1302, 212));
 }
 
 TEST_F(GraphView_, SwitchesInEveryOrderAgreeWithTheScreen) {

@@ -7,6 +7,7 @@
 #include "core/updconfig.h"
 #include "platform/graphics/pcx.h"
 #include "platform/graphics/pixel_render.h"
+#include "run/graph_scales.h"
 #include "tests/support/graph_run_fixture.h"
 #include "tests/support/pillow_dump.h"
 
@@ -78,41 +79,140 @@ TEST_F(GraphRunTest, TheKitIsCalledInTheOrderOfTheRun) {
   EXPECT_EQ(t().g.graph_mode, 0);
 }
 
-TEST(GraphScale, LevelsAreCorrectedIntoTheirRange) {
-  struct Case {
-    int16_t level;
-    bool high;
-    int16_t want;
-  } cases[] = {
-      {5, false, 1}, {0, false, 4}, {-1, false, 4}, {3, false, 3}, {1, false, 1},
-      {5, true, 3},  {2, true, 4},  {1, true, 4},   {3, true, 3},  {4, true, 4},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(app::corrected_level(c.level, c.high), c.want) << c.level << " " << c.high;
-}
-
-TEST(GraphScale, TheThirdSampleTakesItsLevelFromTheSecondSamplesRate) {
-  struct Case {
-    double etr;
-    int16_t want;
-  } cases[] = {{10, 1},    {74.99, 1}, {75, 2},  {75.01, 2}, {150, 2},
-               {150.5, 3}, {300, 3},   {301, 4}, {5000, 4}};
-  for (const Case& c : cases) EXPECT_EQ(app::level_for_etr(c.etr, 2), c.want) << c.etr;
-  EXPECT_EQ(app::level_for_etr(75, 4), 4);  // exactly 75 keeps the level in use
-}
-
 // The scale runs at the third sample even when the level stays: the first points go.
 TEST_F(GraphRunTest, TheThirdSampleRedrawsTheScaleEvenWhenTheLevelStays) {
   configure(graph_setup(4));
   copier->durations_ms = {1000};  // 100 Kbytes a second: level 2 stays
   end_key();
   G_DO_IT(t());
-  EXPECT_EQ(calls_of("CLRWIN"), std::vector<std::string>{"CLRWIN(101, 226, 1249, 975)"});
+  // The plot, then the label columns beside the frame.
+  EXPECT_EQ(calls_of("CLRWIN"),
+            (std::vector<std::string>{"CLRWIN(101, 226, 1249, 975)", "CLRWIN(0, 212, 96, 999)",
+                                      "CLRWIN(1254, 212, 1349, 999)"}));
   EXPECT_EQ(calls_of("DATAPC"), std::vector<std::string>{"DATAPC(100)"});
   ASSERT_NE(t().kit.list.time_graph(), nullptr);
   const auto& ys = t().kit.list.time_graph()->ys;
   EXPECT_EQ(std::count_if(ys.begin(), ys.end(), [](auto y) { return y.has_value(); }),
             2);  // samples 3 and 4
+}
+
+// The heights of the time graph's points standing, oldest first, with their slots.
+std::vector<std::pair<size_t, int>> standing(const gk::Kit& kit) {
+  std::vector<std::pair<size_t, int>> out;
+  if (const gk::TimeGraph* g = kit.list.time_graph())
+    for (size_t i = 0; i < g->ys.size(); ++i)
+      if (g->ys[i]) out.emplace_back(i, *g->ys[i]);
+  return out;
+}
+
+// Points drawn above the band (200 Kbytes a second at level 2 lies over its top) stayed
+// after a scale change, and the next point joined them at the top of the frame. Every
+// scale change, the third sample's or a key's, now removes every point drawn so far.
+TEST_F(GraphRunTest, AScaleChangeRemovesEveryPointDrawnSoFar) {
+  struct Case {
+    int32_t samples;
+    int pg_up_after;  // the sample after which PgUp is typed; 0 for none
+    std::vector<std::pair<size_t, int>> points;
+  } cases[] = {
+      // 200 Kbytes a second: level 3 (50 %) from the third sample on.
+      {4, 0, {{2, 725}, {3, 725}}},
+      // PgUp after the fourth: level 4 (25 %) for the fifth and sixth.
+      {6, 4, {{4, 475}, {5, 475}}},
+  };
+  for (const Case& c : cases) {
+    configure(graph_setup(c.samples));
+    copier->calls.clear();
+    copier->durations_ms = {500};
+    copier->before = [&](size_t leg) {
+      if (int(leg) == c.pg_up_after - 1) term.keys({key::PgUp});
+      if (int(leg) == c.samples - 1) end_key();
+    };
+    G_DO_IT(t());
+    EXPECT_EQ(standing(t().kit), c.points) << c.samples << " samples";
+  }
+}
+
+// A run at today's rates draws its line inside the frame, below the top label, at the height
+// of the label naming its rate; the cells show it on that label's row.
+TEST_F(GraphRunTest, TodaysRatesAreDrawnAtTheirLabels) {
+  struct Case {
+    int32_t size;
+    int64_t ms;
+    const char* label;  // the label naming the rate, as its field shows it
+    int k;              // its place from 0
+    const char* top;
+  } cases[] = {
+      {102'400, 1000, "100", 10, "150"},     // 100 Kbytes a second
+      {460'800, 100, "4500", 9, "7500"},     // a 40 Mbit/s share
+      {2'883'584, 250, " 11M", 11, " 15M"},  // 100 Mbit/s
+      {2'883'584, 25, "110M", 11, "150M"},   // 1 Gbit/s
+      {4'194'304, 10, "400M", 8, "750M"},    // a local disk
+      {2'097'152, 1, "  2G", 10, "  3G"},    // 2,048,000 Kbytes a second
+  };
+  for (const Case& c : cases) {
+    RunSetup s = graph_setup(4);
+    s.size = c.size;
+    configure(s);
+    copier->calls.clear();
+    copier->durations_ms = {c.ms};
+    end_key();
+    G_DO_IT(t());
+    const auto points = standing(t().kit);
+    ASSERT_EQ(points.size(), 2u) << c.label;  // the third and fourth samples
+    for (const auto& [slot, y] : points) EXPECT_NEAR(y, 225 + 50 * c.k, 1) << c.label;
+    // The level's labels: the rate's and the top one inside the frame, right-aligned.
+    const auto label_row = [&](const std::string& label) {
+      for (int r = 1; r <= 18; ++r)
+        if (graph_row(r).substr(1, label.size()) == label) return r;
+      return 0;
+    };
+    EXPECT_EQ(label_row(c.top), 1) << c.label;
+    const int row = label_row(c.label);
+    ASSERT_GT(row, 1) << c.label;
+    // The cells of the third and fourth samples (x 115 and 120) on the label's row.
+    for (const int x : {115, 120}) {
+      const int col = x * 80 / 1350 + 1;
+      EXPECT_EQ(fg_of(graph_attr(row, col)), pc::yellow) << c.label << " row " << row;
+    }
+  }
+}
+
+// After scale changes between labels of 3 and of 4 characters, every label stands whole
+// and once: the label columns hold the last level's labels alone, pixel for pixel.
+TEST_F(GraphRunTest, EveryLabelIsDrawnWholeAndOnceAfterEachScaleChange) {
+  RunSetup s = graph_setup(5);
+  s.size = 1000 * 1024;  // 1000 Kbytes a second: level 5 at the third sample
+  configure(s);
+  copier->before = [&](size_t leg) {
+    if (leg == 3) term.keys({key::PgDn});  // after the fourth: level 4
+    if (leg == 4) end_key();
+  };
+  G_DO_IT(t());
+  EXPECT_TRUE(in_order({"DATAPC(10)", "DATAPC(25)"})) << ::testing::PrintToString(calls);
+  gk::Kit fresh;
+  fresh.driver_loaded = true;
+  gk::SETVIDEO(fresh, gk::GETVIDEO(fresh, 0));
+  gk::SETHIRES(fresh, 0);
+  gk::CLIPWIN(fresh, 0, 0, 1349, 975);
+  app::draw_labels(fresh, 4);
+  const gk::Raster run = gk::render_pixels(t().kit.list, 1),
+                   want = gk::render_pixels(fresh.list, 1);
+  int ink = 0;
+  for (int y = 200; y < gk::kit_height; ++y)
+    for (const auto& [x0, x1] : {std::pair{0, 97}, {1253, 1350}})
+      for (int x = x0; x < x1; ++x) {
+        const int row = gk::raster_row(y);
+        ASSERT_EQ(run.at(x, row), want.at(x, row)) << x << "," << y;
+        ink += want.at(x, row) != 0;
+      }
+  EXPECT_GT(ink, 0);
+  int labels = 0;
+  for (const gk::Op& op : t().kit.list.ops())
+    if (const auto* x = std::get_if<gk::Text>(&op); x && (x->x0 == 20 || x->x0 == 1275)) {
+      ++labels;
+      EXPECT_EQ(x->box().y1 - x->box().y0, gk::char_height) << x->text;  // not cut
+    }
+  EXPECT_EQ(labels, 2 * 16);  // 0 to 600 at each side
 }
 
 TEST_F(GraphRunTest, FewerThanThreeSamplesNeverChangeTheScale) {
@@ -123,18 +223,33 @@ TEST_F(GraphRunTest, FewerThanThreeSamplesNeverChangeTheScale) {
   EXPECT_TRUE(calls_of("CLRWIN").empty());
 }
 
-TEST_F(GraphRunTest, HighRatesArePlottedAtMost600AndKeepTheUpperLevels) {
-  configure(graph_setup(3));
-  copier->durations_ms = {100, 1000};  // 1000 Kbytes a second, then 100
-  term.keys({key::PgUp});              // at the first key check
-  end_key();
-  G_DO_IT(t());
-  ASSERT_FALSE(calls_of("TIMEDATA").empty());
-  EXPECT_EQ(calls_of("TIMEDATA")[0], "TIMEDATA(3000, 0, 0, 0)");
-  EXPECT_EQ(t().g.etr_high, 1);
-  // PgUp from 2 with a high rate gives 3; none of levels 1 or 2 is drawn again.
-  for (const std::string& d : calls_of("DATAPC"))
-    EXPECT_TRUE(d == "DATAPC(50)" || d == "DATAPC(25)");
+// A rate over 523 keeps PgUp and PgDn on level 3 and up. Up to 600 the point is drawn at
+// most at 600 and level 4 is the top, as with the old scales; a higher rate raises the top
+// to the level holding it, and the point to its rate.
+TEST_F(GraphRunTest, HighRatesKeepTheUpperLevelsAndRaiseTheTop) {
+  struct Case {
+    int32_t size;  // bytes a sample, in 1 second, then in 10
+    std::string first_point;
+    std::vector<std::string> scales;  // PgUp at the first key check, the third sample's level
+  } cases[] = {
+      {590 * 1024, "TIMEDATA(2950, 0, 0, 0)", {"DATAPC(50)", "DATAPC(25)"}},   // 2 becomes 4
+      {1000 * 1024, "TIMEDATA(5000, 0, 0, 0)", {"DATAPC(50)", "DATAPC(10)"}},  // 2 becomes 5
+  };
+  for (const Case& c : cases) {
+    RunSetup s = graph_setup(3);
+    s.size = c.size;
+    configure(s);
+    calls.clear();
+    copier->calls.clear();
+    copier->durations_ms = {1000, 10'000};
+    term.keys({key::PgUp});  // at the first key check
+    end_key();
+    G_DO_IT(t());
+    ASSERT_FALSE(calls_of("TIMEDATA").empty());
+    EXPECT_EQ(calls_of("TIMEDATA")[0], c.first_point);
+    EXPECT_EQ(t().g.etr_high, 1);
+    EXPECT_EQ(calls_of("DATAPC"), c.scales) << c.first_point;
+  }
 }
 
 // The E.T.R. shows whole, however many digits it has (12,345 is not cut to 1234).
