@@ -6,13 +6,10 @@
 
 #include "core/config_summary.h"
 #include "core/program_lock.h"
+#include "core/program_platform.h"
 #include "krload/count_view.h"
 #include "krload/krload_cleanup.h"
 #include "krload/krload_variant.h"
-#include "platform/console/console.h"
-#include "platform/dos/dos.h"
-#include "platform/system/exit_list.h"
-#include "platform/system/system.h"
 #include "platform/terminal/quiet_terminal.h"
 #include "run/command_setup.h"
 #include "run/do_it.h"
@@ -60,19 +57,10 @@ int krload_command(const std::vector<std::string>& args) {
     std::fprintf(stderr, "krload: %s\n", drives.error.c_str());
     return refused;
   }
-  QuietTerminal term("krload");
-  SystemClock clock;
-  ExitList exits;
-  exits.set_terminator([](int status) { QuietTerminal::end(status); });
-  Console con(term, clock, exits);
-  Dos dos(drives.drives);
-  SystemMemory mem;
-  SystemRandom rng;
-  Tester state(Platform{con, dos, mem, rng}, std::filesystem::current_path().string(),
-               krload_variant());
-  const int status =
-      run_load_unattended(state, c, [&term](int64_t ms) { term.set_time_limit(ms); });
-  exits.quit(status);
+  ProgramPlatform<QuietTerminal> p(drives.drives, "krload");
+  Tester state(p.platform(), std::filesystem::current_path().string(), krload_variant());
+  const int status = run_load_unattended(state, c, [&p](int64_t ms) { p.term.set_time_limit(ms); });
+  p.exits.quit(status);
 }
 
 }  // namespace kr::app::krload

@@ -7,13 +7,10 @@
 #include <filesystem>
 
 #include "core/config_summary.h"
+#include "core/program_platform.h"
 #include "krprog/krprog.h"
 #include "platform/clock/calendar.h"
-#include "platform/console/console.h"
-#include "platform/dos/dos.h"
 #include "platform/files/whole_io.h"
-#include "platform/system/exit_list.h"
-#include "platform/system/system.h"
 #include "platform/terminal/quiet_terminal.h"
 #include "results/save_as.h"
 #include "run/command_setup.h"
@@ -80,21 +77,14 @@ int krprog_command(const std::vector<std::string>& args) {
     std::fprintf(stderr, "krprog: %s\n", drives.error.c_str());
     return run_status::refused;
   }
-  QuietTerminal term("krprog");
-  SystemClock clock;
-  ExitList exits;
-  exits.set_terminator([](int status) { QuietTerminal::end(status); });
-  Console con(term, clock, exits);
-  Dos dos(drives.drives);
-  SystemMemory mem;
-  SystemRandom rng;
-  Tester tester(Platform{con, dos, mem, rng}, std::filesystem::current_path().string());
+  ProgramPlatform<QuietTerminal> p(drives.drives, "krprog");
+  Tester tester(p.platform(), std::filesystem::current_path().string());
   // Records held in memory are written on every way out.
-  exits.add("results", [&] { tester.results.flush(); });
+  p.exits.add("results", [&] { tester.results.flush(); });
   StdoutLines out;
   const int status =
-      run_unattended(tester, c, out, [&term](std::string_view line) { term.progress(line); });
-  exits.quit(status);
+      run_unattended(tester, c, out, [&p](std::string_view line) { p.term.progress(line); });
+  p.exits.quit(status);
 }
 
 }  // namespace kr::app

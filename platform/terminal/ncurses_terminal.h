@@ -12,6 +12,7 @@
 #include "platform/graphics/sixel.h"
 #include "platform/graphics/sixel_screen.h"
 #include "platform/screen/screen.h"
+#include "platform/system/exit_list.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal.h"
 
@@ -45,6 +46,10 @@ class NcursesTerminal final : public Terminal {
   // Gives the terminal back as it was found. Safe to call more than once, and the only
   // thing the exit list needs to call.
   void shutdown();
+  // Puts shutdown() on the exit list, so that every way out gives the terminal back first.
+  void join(ExitList& exits) {
+    exits.add("terminal", [this] { shutdown(); });
+  }
 
  private:
   enum class Colours { none, eight, sixteen };

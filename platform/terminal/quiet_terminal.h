@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/exit_list.h"
 #include "platform/terminal/terminal.h"
 
 namespace kr {
@@ -49,6 +50,10 @@ class QuietTerminal final : public Terminal {
   // that signal again (as a shell or a timer expects of a program it stopped); the time
   // limit ends it with status 0.
   [[noreturn]] static void end(int status);
+  // Makes end() the exit list's last step.
+  void join(ExitList& exits) {
+    exits.set_terminator([](int status) { end(status); });
+  }
 
  private:
   std::string program_;
