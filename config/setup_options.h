@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/variant.h"
+#include "platform/text/long_options.h"
 
 namespace kr::app {
 
@@ -38,13 +39,8 @@ struct SetupOptions {
   std::optional<int32_t> below, count;  // threshold rate (Kb/s) and window (samples)
 };
 
-// One option a program takes: its long name, what its value is called (nullptr: none),
-// and its line of help.
-struct SetupOption {
-  const char* name;
-  const char* value;
-  const char* help;
-};
+// One setup option a program takes, with its line of help.
+using SetupOption = OptionHelp;
 
 // The setup options of a program, as its Setup pull-down has them.
 std::vector<SetupOption> setup_options(const Variant& v);

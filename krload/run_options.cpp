@@ -7,13 +7,7 @@ namespace kr::app::krload {
 
 namespace {
 
-struct OwnOption {
-  const char* name;
-  const char* value;
-  const char* help;
-};
-
-constexpr OwnOption own_options[] = {
+constexpr OptionHelp own_options[] = {
     {"run", nullptr, "copy without a screen, as Run does, with the setup the options give"},
     {"for", "DURATION", "end after this time: 90s, 15m, 2h (seconds when bare)"},
     {"verbose", nullptr, "a line on stderr each minute: the copies and bytes moved"},
@@ -21,20 +15,13 @@ constexpr OwnOption own_options[] = {
     {"version", nullptr, "the program's name and version"},
 };
 
-std::string option_line(const char* name, const char* value, const char* help) {
-  std::string left = std::string("  --") + name + (value ? std::string(" ") + value : "");
-  if (left.size() < 20) left.resize(20, ' ');
-  return left + " " + help + "\n";
-}
-
 }  // namespace
 
 LoadCommand load_command(const std::vector<std::string>& args) {
   LoadCommand c;
   std::vector<LongOption> known;
-  for (const OwnOption& o : own_options) known.push_back({o.name, o.value != nullptr});
-  for (const SetupOption& o : setup_options(krload_variant()))
-    known.push_back({o.name, o.value != nullptr});
+  add_known(known, own_options);
+  add_known(known, setup_options(krload_variant()));
   const ParsedOptions p = parse_long_options(args, known);
   if (!p.error.empty()) {
     c.error = p.error;
@@ -81,10 +68,9 @@ std::string load_usage() {
       "       krload --run [OPTION]...   copies without a screen with the setup the options\n"
       "                                  give (krload starts with an empty setup)\n"
       "\n";
-  for (const OwnOption& o : own_options) s += option_line(o.name, o.value, o.help);
+  for (const OptionHelp& o : own_options) s += help_line(o);
   s += "\nSetup, as the Setup pull-down sets it:\n";
-  for (const SetupOption& o : setup_options(krload_variant()))
-    s += option_line(o.name, o.value, o.help);
+  for (const SetupOption& o : setup_options(krload_variant())) s += help_line(o);
   s += "\nEvery way out (the samples done, --for, SIGINT, SIGTERM, SIGHUP) removes the load file\n"
        "and the copies. Exit status: 0 completed, 1 an error (a copy failed), 2 refused by a\n"
        "rule or a bad option; a signal ends the program by that signal after its clean-up.\n";

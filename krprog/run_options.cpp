@@ -7,13 +7,7 @@ namespace kr::app {
 
 namespace {
 
-struct OwnOption {
-  const char* name;
-  const char* value;
-  const char* help;
-};
-
-constexpr OwnOption own_options[] = {
+constexpr OptionHelp own_options[] = {
     {"run", nullptr, "run the stored setup without a screen, as Run, Text runs it"},
     {"json", nullptr, "JSON Lines on stdout (a sample a line, then a summary) instead of CSV"},
     {"save", "NAME", "save the results set as NAME (NAME.KRD, .k01, .hdr, .mem) at the end"},
@@ -21,20 +15,13 @@ constexpr OwnOption own_options[] = {
     {"version", nullptr, "the program's name and version"},
 };
 
-std::string option_line(const char* name, const char* value, const char* help) {
-  std::string left = std::string("  --") + name + (value ? std::string(" ") + value : "");
-  if (left.size() < 20) left.resize(20, ' ');
-  return left + " " + help + "\n";
-}
-
 }  // namespace
 
 TesterCommand tester_command(const std::vector<std::string>& args) {
   TesterCommand c;
   std::vector<LongOption> known;
-  for (const OwnOption& o : own_options) known.push_back({o.name, o.value != nullptr});
-  for (const SetupOption& o : setup_options(tester_variant()))
-    known.push_back({o.name, o.value != nullptr});
+  add_known(known, own_options);
+  add_known(known, setup_options(tester_variant()));
   const ParsedOptions p = parse_long_options(args, known);
   if (!p.error.empty()) {
     c.error = p.error;
@@ -76,10 +63,9 @@ std::string tester_usage() {
       "       krprog --run [OPTION]...   the stored setup of this directory (krconfig.dat),\n"
       "                                  changed by the options given, run without a screen\n"
       "\n";
-  for (const OwnOption& o : own_options) s += option_line(o.name, o.value, o.help);
+  for (const OptionHelp& o : own_options) s += help_line(o);
   s += "\nSetup, stored as the Setup pull-down stores it (what is not given stays):\n";
-  for (const SetupOption& o : setup_options(tester_variant()))
-    s += option_line(o.name, o.value, o.help);
+  for (const SetupOption& o : setup_options(tester_variant())) s += help_line(o);
   s += "\nOne line a sample on stdout (CSV with the export's columns, or --json); progress on\n"
        "stderr when it is a terminal, errors always. Exit status: 0 completed, 1 an error (a\n"
        "copy failed, a file could not be written), 2 refused by a rule or a bad option, 3\n"

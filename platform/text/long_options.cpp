@@ -39,4 +39,14 @@ ParsedOptions parse_long_options(const std::vector<std::string>& args,
   return p;
 }
 
+std::string help_line(const OptionHelp& o) {
+  std::string left = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
+  if (left.size() < 20) left.resize(20, ' ');
+  return left + " " + o.help + "\n";
+}
+
+void add_known(std::vector<LongOption>& known, std::span<const OptionHelp> options) {
+  for (const OptionHelp& o : options) known.push_back({o.name, o.value != nullptr});
+}
+
 }  // namespace kr

@@ -3,6 +3,7 @@
 // that says why.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,18 @@ struct ParsedOptions {
   std::vector<GivenOption> given;  // in the order given
   std::string error;               // empty when every argument was taken
 };
+
+// An option as --help lists it: its long name, what its value is called (nullptr: none),
+// and its line of help.
+struct OptionHelp {
+  const char* name;
+  const char* value;
+  const char* help;
+};
+// Its line in --help: "  --name VALUE", then the help from column 22.
+std::string help_line(const OptionHelp& o);
+// Adds the options to what a parse knows.
+void add_known(std::vector<LongOption>& known, std::span<const OptionHelp> options);
 
 // args without the program's name.
 ParsedOptions parse_long_options(const std::vector<std::string>& args,
