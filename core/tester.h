@@ -64,6 +64,11 @@ struct Locals {
   double window_sum = 0;
   uint8_t notifications = 0;
   int32_t samples_counted = 0;  // a run that keeps no results counts its samples here
+  // A run's records in memory (monotonic times): since when the oldest has waited there,
+  // when the last sample ended, and whether the user knows they could not be written.
+  int64_t log_held_since_ns = 0;
+  int64_t log_sample_end_ns = 0;
+  bool log_unwritten_told = false;
 };
 
 const Variant& tester_variant();

@@ -122,7 +122,7 @@ void store_return(SnoRecord& r, const LegFigures& f) {
 }
 
 void store_samples(Tester& t) {
-  if (!flush_log(t)) t.p.con.stop_box("Cannot write korvalen - Error: " + t.results.error_text());
+  write_log(t);
 }
 
 void finish_run(Tester& t, ExitGuard& run_exit) {

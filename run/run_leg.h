@@ -65,7 +65,7 @@ bool wait_follows(Tester& t, int32_t sample);
 void store_outbound(SnoRecord& r, const LegFigures& f);
 void store_return(SnoRecord& r, const LegFigures& f);
 // Samples that could not be written stay in memory, where a later flush (a Save As, the
-// program's end) can still write them; the user is told now.
+// program's end) can still write them; the user is told, unless the run told already.
 void store_samples(Tester& t);
 // The run's end before its tone: the records written and counted, the copies removed.
 void finish_run(Tester& t, ExitGuard& run_exit);

@@ -327,7 +327,10 @@ TEST_F(RunFailure, SamplesThatCannotBeWrittenAreToldAndKept) {
   end_key();
   DO_IT(t());
   EXPECT_NE(shown.find("'Cannot write korvalen - Error: "), std::string::npos) << shown;
-  EXPECT_EQ(t().results.held(), 200);
+  // What fitted was written as the run went; the rest waits in memory.
+  const int64_t held = t().results.held();
+  EXPECT_GT(held, 0);
+  EXPECT_EQ(int64_t(records().size()) + held, 200);
   EXPECT_TRUE(files_in("from").empty());
 
   shown.clear();
@@ -335,7 +338,7 @@ TEST_F(RunFailure, SamplesThatCannotBeWrittenAreToldAndKept) {
   SAVE_SELECT(t());
   EXPECT_NE(shown.find("'Cannot write korvalen - Error: "), std::string::npos) << shown;
   EXPECT_NE(stored_config().RESULTS_NAME, "saved");
-  EXPECT_EQ(t().results.held(), 200);
+  EXPECT_EQ(t().results.held(), held);
   EXPECT_TRUE(term.script_done());
 
   std::filesystem::remove(path("work/filler"));
