@@ -58,7 +58,9 @@ bool flush_log(Tester& t) {
 }
 
 void write_log(Tester& t) {
-  if (flush_log(t)) {
+  // Stored for good here, between samples: left to the kernel, the file system would store
+  // them during a later copy, whose time it would lengthen.
+  if (!keeps_results(t) || t.results.sync()) {
     t.local.log_unwritten_told = false;
     return;
   }

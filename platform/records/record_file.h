@@ -93,6 +93,9 @@ class RecordFile {
   // Buffered writing: added records are held in memory until flush() (or close()).
   void set_buffered(bool on);
   bool flush();
+  // flush(), and what the files hold is on their storage when it returns: a power cut
+  // loses none of it.
+  bool sync();
   int64_t held() const;
 
   // Copies the data file and its key or memo file to a new data file name; the companions

@@ -240,6 +240,17 @@ bool RecordFile::flush() {
   return st.ok() ? succeed() : fail(std::move(st));
 }
 
+bool RecordFile::sync() {
+  if (!flush()) return false;
+  const Impl::State& s = impl_->s;
+  if (!s.open) return true;
+  const std::pair<const files::Fd*, const std::string*> written[] = {
+      {&s.data, &impl_->path}, {&s.key, &impl_->key_path}, {&s.memo, &impl_->memo_path}};
+  for (const auto& [fd, name] : written)
+    if (fd->valid() && ::fdatasync(fd->get()) != 0) return fail(dos_error(errno, Op::write, *name));
+  return succeed();
+}
+
 bool RecordFile::copy_to(const std::string& target_data_path) {
   if (!ensure_open()) return false;
   FileStatus st = impl_->write_held();
