@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,7 +39,7 @@ struct Run {
   LegFigures leg(std::string_view marker, std::string_view from, std::string_view to);
 
  private:
-  Leg take_leg(std::string_view from, std::string_view to);
+  std::optional<Leg> take_leg(std::string_view from, std::string_view to);
 };
 
 // Where a run copies to: the outbound target, the target the return leg copies back to,
