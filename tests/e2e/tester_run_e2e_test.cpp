@@ -278,5 +278,47 @@ TEST_F(Run, AKillDuringAContinuousRunLosesNoMoreThanItsLastSecond) {
   EXPECT_GT(whole, 0);
 }
 
+// A working directory whose host path is longer than any DOS path (C: is the host's root
+// here): the tester makes its load file there, and the run goes through.
+TEST(DeepWorkingDirectory, ARunGoesThrough) {
+  TempDir dir;
+  for (const char* d : {"from", "to"}) dir.make_dir(d);
+  std::filesystem::path deep = dir.path();
+  while (deep.string().size() < 300) deep /= std::string(40, 'd');
+  std::filesystem::create_directories(deep);
+  const std::string root = dir.path().string();
+  Pty pty;
+  pty.start({KR_KRPROG}, deep.string(), {"KORVALEN_DRIVES=F=" + root + "/from;T=" + root + "/to"});
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  const auto item = [&](int n) {
+    pty.press("Home");
+    for (int i = 1; i < n; ++i) pty.press("Down");
+    pty.press("Enter");
+  };
+  item(2);  // Setup
+  ASSERT_TRUE(pty.wait_for_text_at(7, 23, " Transfer From  ")) << pty.dump();
+  for (const auto& [n, text] : {std::pair{1, "F:\\"}, std::pair{2, "T:\\"}, std::pair{4, "2"}}) {
+    item(n);
+    pty.type(text);
+    pty.press("Enter");
+    ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+  }
+  item(3);  // Transfer Size: 1 Kb
+  pty.press("Home");
+  pty.press("Enter");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+  pty.press("Esc");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  item(3);  // Run
+  ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
+  pty.press("Enter");
+  ASSERT_TRUE(pty.wait_for_text("Completed.  Press any key to continue...")) << pty.dump();
+  EXPECT_FALSE(pty.contains("Error Code")) << pty.dump();
+  EXPECT_TRUE(std::filesystem::exists(deep / "}@1kb.llf"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "to"));
+  pty.press("Space");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+}
+
 }  // namespace
 }  // namespace kr::test
