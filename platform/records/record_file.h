@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/staged_files.h"
 #include "platform/records/file_status.h"
 
 namespace kr {
@@ -100,6 +101,9 @@ class RecordFile {
 
   // Copies the data file and its key or memo file to a new data file name; the companions
   // get that name with its extension replaced by "k01" or "mem". The file is flushed first.
+  // The copies are staged in set: nothing at the names changes until it is committed.
+  bool copy_to(const std::string& target_data_path, files::StagedFiles& set);
+  // The same, the copies put in place at once: all of them, or none.
   bool copy_to(const std::string& target_data_path);
 
  private:
