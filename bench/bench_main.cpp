@@ -9,6 +9,7 @@
 //        kr_bench --view                        the graph view's pages alone
 //        kr_bench --anchors [--rounds N]        the start-up and results screens against their
 //                                               anchors alone
+//        kr_bench --records [--dir DIR]         a run's legs against the same copies alone
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@
 #include "bench/idle_wait.h"
 #include "bench/paired.h"
 #include "bench/results_screens.h"
+#include "bench/run_records.h"
 #include "bench/start_figures.h"
 #include "platform/clock/clock.h"
 #include "platform/dos/dos.h"
@@ -246,6 +248,26 @@ bool graph_leg(const Options& o) {
   return true;
 }
 
+bool run_records(const Options& o) {
+  bool ok = true;
+  for (const int size : {64'000, 2'048'000}) {
+    const int samples = size > 1'000'000 ? 400 : 2'000;
+    const RunRecordsCost c = measure_run_records(o.dir, size, samples, std::max(4, o.rounds / 2));
+    if (!c.failure.empty()) {
+      std::printf("a run's legs against the copies alone: FAILED: %s\n", c.failure.c_str());
+      ok = false;
+      continue;
+    }
+    std::printf(
+        "a Continuous text run's legs against the same copies alone, %d B, %d legs each: median "
+        "%.3f ms against %.3f ms; run over alone by round %.3f [%.3f - %.3f]; %.0f samples/s; "
+        "the results file grew %d times, the legs right after it %.3f ms, the others %.3f ms\n",
+        size, c.legs, c.run_ms, c.alone_ms, c.ratio, c.ratio_min, c.ratio_max, c.samples_per_s,
+        c.writes, c.after_write_ms, c.after_nothing_ms);
+  }
+  return ok;
+}
+
 std::string queries_note(int queries, double wall_ms) {
   char note[96];
   std::snprintf(note, sizeof note, "  %d questions asked, %.1f ms wall", queries, wall_ms);
@@ -326,6 +348,8 @@ int main(int argc, char** argv) {
     Options o = parse(argc - 1, argv + 1);
     return against_anchors(o) ? 0 : 1;
   }
+  if (argc >= 2 && std::strcmp(argv[1], "--records") == 0)
+    return run_records(parse(argc - 1, argv + 1)) ? 0 : 1;
   const Options o = parse(argc, argv);
   std::printf(
       "Korvalen benchmark: the timed copy against dd bs=30000 conv=fdatasync "
@@ -344,6 +368,8 @@ int main(int argc, char** argv) {
   std::printf("\n");
   std::fflush(stdout);
   ok = against_anchors(o) && ok;
+  std::printf("\n");
+  ok = run_records(o) && ok;
   std::printf("\n");
   std::fflush(stdout);
   ok = share_links(std::max(2, o.rounds / 2)) && ok;

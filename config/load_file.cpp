@@ -99,8 +99,7 @@ void CREATEFILE(Tester& t, int64_t size, std::string_view given_name) {
   t.g.work_file_name = in_current_dir(t, previous);
   delete_load_file(previous);
 
-  if (t.variant.checks_free_space &&
-      work_space_short(t.p.dos.free_space_of(t.p.dos.current()), size))
+  if (t.variant.checks_free_space && work_space_short(t.p.dos.free_space_here(), size))
     t.g.work_short = 1;
   if (CONF_RULES(t) == 90) {
     STATUS(t, "pull_down");

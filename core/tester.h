@@ -67,6 +67,11 @@ struct Locals {
   uint8_t notifications = 0;
   bool notified = false;        // the threshold fired in this run (the count above wraps)
   int32_t samples_counted = 0;  // a run that keeps no results counts its samples here
+  // A run's records in memory (monotonic times): since when the oldest has waited there,
+  // when the last sample ended, and whether the user knows they could not be written.
+  int64_t log_held_since_ns = 0;
+  int64_t log_sample_end_ns = 0;
+  bool log_unwritten_told = false;
 };
 
 // The interactive tester's variant (core/variant.cpp), every Tester's unless it is given one.

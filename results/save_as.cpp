@@ -1,9 +1,12 @@
 #include "results/save_as.h"
+#include "config/save_check.h"
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "core/updconfig.h"
+#include "platform/files/staged_files.h"
 #include "platform/form/form.h"
+#include "platform/system/exit_list.h"
 #include "results/set_names.h"
 #include "results/set_window.h"
 
@@ -13,24 +16,26 @@ namespace {
 const SetWindowSpec save_window{
     {11, 21, 7, 42, attr::error_box}, "Save current results as:", 10, 4, 35};
 
-// Copies the working set to the set named f. The status word says "saved" only once the
-// results are copied, and goes back to what it was when the configuration's copy fails.
+// Copies the working set to the set named f: its four files are written beside their names
+// and put in place together, so a save that fails (a full disk) leaves no part of a set and
+// an older set of that name as it was. The status word says "saved" only once the set is
+// in place, and goes back to what it was otherwise.
 FileStatus save(Tester& t, const std::string& f) {
   const Resolved data = t.p.dos.resolve(f, PathUse::create);
   if (!data.status.ok()) return data.status;
   const Resolved hdr = t.p.dos.resolve(companion(f, "hdr"), PathUse::create);
   if (!hdr.status.ok()) return hdr.status;
-  if (!t.results.copy_to(data.host)) return t.results.status();
+  files::StagedFiles set;
+  // Whatever way the program ends meanwhile, what is staged goes with it.
+  ExitGuard staged(t.p.exits(), "save_as", [&set] { set.discard(); });
+  if (!t.results.copy_to(data.host, set)) return t.results.status();
   if (!read_config(t)) return t.config.status();
   const std::string old_status(t.SNC.RESULTS_NAME.clipped()), old_name(t.SNC.SAVED_AS.clipped());
   UPDCONFIG(t, "save_select", "saved", saved_as_name(f));
   t.config.close();
-  if (!t.config.copy_to(hdr.host)) {
-    const FileStatus failed = t.config.status();
-    UPDCONFIG(t, "save_select", old_status, old_name);
-    return failed;
-  }
-  return FileStatus::success();
+  FileStatus s = t.config.copy_to(hdr.host, set) ? set.commit() : t.config.status();
+  if (!s.ok()) UPDCONFIG(t, "save_select", old_status, old_name);
+  return s;
 }
 }  // namespace
 

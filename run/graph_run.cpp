@@ -1,6 +1,5 @@
 #include "run/graph_run.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "platform/screen/keys.h"
 #include "run/do_it.h"
 #include "run/graph_scales.h"
+#include "run/run_clock.h"
 #include "run/run_leg.h"
 #include "run/run_log.h"
 #include "run/schedule.h"
@@ -20,7 +20,6 @@
 namespace kr::app {
 
 namespace {
-constexpr int64_t ns_per_hundredth = 10'000'000;
 constexpr int64_t notice_ns = 2'000'000'000;  // "a moment"
 constexpr form::WindowSpec empty_screen{1, 1, 25, 80, attr::plain, Frame::none, false};
 
@@ -66,27 +65,14 @@ void change_level(Tester& t, int16_t& level, int by) {
   SCALE(t, level);
 }
 
-// Hundredths until the clock's next whole minute.
-int64_t to_next_minute(int32_t clock_value) {
-  return 6'000 - clock_value % 6'000;
-}
-
 // The wait for a scheduled start: the schedule line shows the time now, and any key asks
 // whether to quit.
 void graph_wait_for_start(Tester& t) {
-  Clock& c = t.p.clock();
-  int32_t shown_minute = c.clock_value() / 6'000;
-  while (c.today() < t.g.start_date || c.clock_value() < t.g.start_time) {
-    const int32_t now = c.clock_value();
-    if (now / 6'000 != shown_minute) {
-      shown_minute = now / 6'000;
-      show_schedule_line(t);
-    }
-    int64_t wait = to_next_minute(now);
-    if (c.today() >= t.g.start_date) wait = std::min<int64_t>(wait, t.g.start_time - now);
-    const int64_t deadline = c.monotonic_ns() + std::max<int64_t>(wait, 1) * ns_per_hundredth;
-    if (t.p.con.get_key_until(deadline) && G_EXIT_DO_IT(t) != 0) G_SHORT_STOP(t);
-  }
+  wait_for_schedule(
+      t, [&t] { show_schedule_line(t); },
+      [&t] {
+        if (G_EXIT_DO_IT(t) != 0) G_SHORT_STOP(t);
+      });
 }
 
 // Once after the wait: the key waiting, if any, is acted on; the rest go.
@@ -112,7 +98,7 @@ void key_check(Tester& t, uint8_t& quit, int16_t& level) {
 bool graph_pause(Tester& t, int64_t hundredths, uint8_t& quit, int16_t& level,
                  std::optional<int>& held) {
   Clock& c = t.p.clock();
-  const int64_t deadline = c.monotonic_ns() + std::max<int64_t>(hundredths, 0) * ns_per_hundredth;
+  const int64_t deadline = deadline_in(c, hundredths);
   while (c.monotonic_ns() < deadline) {
     const std::optional<int> k = t.p.con.get_key_until(deadline);
     if (!k) break;
@@ -202,21 +188,11 @@ void G_DO_IT(Tester& t) {
 }
 
 void G_WAITXSEC(Tester& t, int16_t seconds, uint8_t& quit, int16_t& level) {
-  Clock& c = t.p.clock();
   quit = 0;
-  int offset = 0;
-  // Spreads the sampling instants so they do not lock into step with periodic traffic.
-  if (t.SNC.INTERVALS != 0 && t.g.cur_randomize == 1) offset = t.p.rng.between(-2, 2);
-  const int64_t target = c.clock_value() + seconds * 100 + offset * 100;
   show_status(t, "Waiting");
   std::optional<int> held;  // the first other key, for the check after the wait
-  // A wait that would end after midnight starts afresh once the day has turned.
-  if (target >= day_length) {
-    if (graph_pause(t, day_length - c.clock_value() + 1, quit, level, held))
-      graph_pause(t, seconds * 100, quit, level, held);
-  } else {
-    graph_pause(t, target - c.clock_value(), quit, level, held);
-  }
+  wait_interval(t, seconds,
+                [&](int64_t hundredths) { return graph_pause(t, hundredths, quit, level, held); });
   if (held) t.p.con.put_back(*held);
   show_status(t, "Running");
 }

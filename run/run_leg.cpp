@@ -1,6 +1,8 @@
 #include "run/run_leg.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/updconfig.h"
 #include "core/variant.h"
@@ -38,20 +40,30 @@ void leave_run(Tester& t) {
 
 // The copy runs where it can be left behind: asked to end while it hangs (a share that
 // stopped answering), the program takes the orderly exit instead of waiting for ever.
-Leg Run::take_leg(std::string_view from, std::string_view to) {
+// Nothing when it could not start (no room for its thread).
+std::optional<Leg> Run::take_leg(std::string_view from, std::string_view to) {
   auto leg = std::make_shared<Leg>();
-  const bool done = run_detached(
+  switch (run_detached(
       [leg, &c = copier, f = std::string(from), d = std::string(to)] { *leg = c.copy(f, d); },
-      [] { return exit_requested(); });
-  if (!done) t.p.exits().quit(1);
-  return *leg;
+      [] { return exit_requested(); })) {
+    case Detached::done:
+      return *leg;
+    case Detached::left:
+      t.p.exits().quit(1);
+    case Detached::not_started:
+      break;
+  }
+  return std::nullopt;
 }
 
 LegFigures Run::leg(std::string_view marker, std::string_view from, std::string_view to) {
   // What the run shows is on the terminal while the copy runs, which may be long; sent
   // now, it stays outside the timed copy.
   t.p.con.refresh();
-  Leg leg = take_leg(from, to);
+  const std::optional<Leg> taken = take_leg(from, to);
+  // A copy that could not start moved nothing: a failed leg, said as what it is.
+  Leg leg = taken.value_or(Leg{FileStatus::of(err::insufficient_memory), t.p.clock().clock_value(),
+                               t.p.clock().clock_value(), 0});
   LegFigures f{leg.start, leg.finish, leg_seconds(leg), leg_etr(leg, t.SNC.FS_SIZE),
                !leg.status.ok()};
   view.copied(from, to, leg.status);
@@ -59,7 +71,9 @@ LegFigures Run::leg(std::string_view marker, std::string_view from, std::string_
     // Keys typed during the copy would answer the box; they are the quit question's.
     key_noted = key_noted || t.p.con.key_waiting();
     t.p.con.clear_keys();
-    view.failed(t.p.con, t.variant.copy_failed ? t.variant.copy_failed : leg.status.text);
+    std::string message = t.variant.copy_failed ? t.variant.copy_failed : leg.status.text;
+    if (!taken) message = "Copy Not Started - " + leg.status.text;
+    view.failed(t.p.con, message);
   }
   view.show(marker, f, sample);
   t.p.con.refresh();
@@ -123,7 +137,7 @@ void store_return(SnoRecord& r, const LegFigures& f) {
 }
 
 void store_samples(Tester& t) {
-  if (!flush_log(t)) t.p.con.stop_box("Cannot write korvalen - Error: " + t.results.error_text());
+  write_log(t);
 }
 
 void finish_run(Tester& t, ExitGuard& run_exit) {

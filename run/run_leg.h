@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,7 +49,7 @@ struct Run {
   LegFigures leg(std::string_view marker, std::string_view from, std::string_view to);
 
  private:
-  Leg take_leg(std::string_view from, std::string_view to);
+  std::optional<Leg> take_leg(std::string_view from, std::string_view to);
 };
 
 // Where a run copies to: the outbound target, the target the return leg copies back to,
@@ -75,7 +76,7 @@ bool wait_follows(Tester& t, int32_t sample);
 void store_outbound(SnoRecord& r, const LegFigures& f);
 void store_return(SnoRecord& r, const LegFigures& f);
 // Samples that could not be written stay in memory, where a later flush (a Save As, the
-// program's end) can still write them; the user is told now.
+// program's end) can still write them; the user is told, unless the run told already.
 void store_samples(Tester& t);
 // The run's end before its tone: the records written and counted, the copies removed.
 void finish_run(Tester& t, ExitGuard& run_exit);

@@ -80,6 +80,8 @@ class Dos {
   // file system a path really lies on (its nearest existing ancestor).
   std::optional<uint64_t> free_space(char letter) const;
   std::optional<uint64_t> free_space_of(std::string_view dos_path) const;
+  // Of the current directory's file system, however long the directory's path.
+  std::optional<uint64_t> free_space_here() const;
 
   // Whole-file copy in 30,000-byte blocks, replacing the target ("NUL" is the null
   // device). A copy of a file onto itself, by device and inode, does nothing.

@@ -30,6 +30,11 @@ std::optional<uint64_t> Dos::free_space(char letter) const {
   return available_bytes(*root);
 }
 
+std::optional<uint64_t> Dos::free_space_here() const {
+  // Asked by "." rather than by its DOS path, which a deep directory makes too long to name.
+  return available_bytes(".");
+}
+
 std::optional<uint64_t> Dos::free_space_of(std::string_view dos_path) const {
   if (is_null_device(dos_path)) return std::nullopt;
   const dos_detail::Location loc = dos_detail::locate(*this, dos_path);

@@ -9,8 +9,8 @@ namespace kr {
 
 namespace err {
 constexpr int ok = 0, file_not_found = 2, path_not_found = 3, too_many_open = 4, access_denied = 5,
-              invalid_drive = 15, no_more_files = 18, write_fault = 29, read_fault = 30,
-              disk_full = 39;
+              insufficient_memory = 8, invalid_drive = 15, no_more_files = 18, write_fault = 29,
+              read_fault = 30, disk_full = 39;
 constexpr int record_not_available = 33;  // read past the ends, or no current record
 constexpr int bad_record_file = 36;       // not a record file of this record, or damaged
 constexpr int rebuild_keys = 46;          // key file missing, damaged or stale

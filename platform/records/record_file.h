@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/file_status.h"
+#include "platform/files/staged_files.h"
 
 namespace kr {
 
@@ -101,10 +102,16 @@ class RecordFile {
   // Buffered writing: added records are held in memory until flush() (or close()).
   void set_buffered(bool on);
   bool flush();
+  // flush(), and what the files hold is on their storage when it returns: a power cut
+  // loses none of it.
+  bool sync();
   int64_t held() const;
 
   // Copies the data file and its key or memo file to a new data file name; the companions
   // get that name with its extension replaced by "k01" or "mem". The file is flushed first.
+  // The copies are staged in set: nothing at the names changes until it is committed.
+  bool copy_to(const std::string& target_data_path, files::StagedFiles& set);
+  // The same, the copies put in place at once: all of them, or none.
   bool copy_to(const std::string& target_data_path);
 
  private:

@@ -242,18 +242,36 @@ bool RecordFile::flush() {
   return st.ok() ? succeed() : fail(std::move(st));
 }
 
-bool RecordFile::copy_to(const std::string& target_data_path) {
+bool RecordFile::sync() {
+  if (!flush()) return false;
+  const Impl::State& s = impl_->s;
+  if (!s.open) return true;
+  const std::pair<const files::Fd*, const std::string*> written[] = {
+      {&s.data, &impl_->path}, {&s.key, &impl_->key_path}, {&s.memo, &impl_->memo_path}};
+  for (const auto& [fd, name] : written)
+    if (fd->valid() && ::fdatasync(fd->get()) != 0) return fail(dos_error(errno, Op::write, *name));
+  return succeed();
+}
+
+bool RecordFile::copy_to(const std::string& target_data_path, files::StagedFiles& set) {
   if (!ensure_open()) return false;
   FileStatus st = impl_->write_held();
   if (!st.ok()) return fail(std::move(st));
   // Onto itself under another name: its companions' names would differ, so nothing is copied.
   if (files::is_same_file(impl_->s.data.get(), target_data_path)) return succeed();
-  st = files::copy_file(data_path_, target_data_path);
+  st = set.copy(data_path_, target_data_path);
   // A companion that does not exist is not copied, and the target's own is left alone.
   if (st.ok() && impl_->has_key() && exists(impl_->key_path))
-    st = files::copy_file(impl_->key_path, records::companion_path(target_data_path, "k01"));
+    st = set.copy(impl_->key_path, records::companion_path(target_data_path, "k01"));
   if (st.ok() && impl_->has_memo() && exists(impl_->memo_path))
-    st = files::copy_file(impl_->memo_path, records::companion_path(target_data_path, "mem"));
+    st = set.copy(impl_->memo_path, records::companion_path(target_data_path, "mem"));
+  return st.ok() ? succeed() : fail(std::move(st));
+}
+
+bool RecordFile::copy_to(const std::string& target_data_path) {
+  files::StagedFiles set;
+  if (!copy_to(target_data_path, set)) return false;
+  FileStatus st = set.commit();
   return st.ok() ? succeed() : fail(std::move(st));
 }
 

@@ -9,11 +9,18 @@
 
 namespace kr {
 
-// Runs work and waits until it is done (true) or give_up() says to stop waiting (false),
-// looking at give_up every 50 ms.
-bool run_detached(std::function<void()> work, const std::function<bool()>& give_up);
+enum class Detached {
+  done,         // the work ran to its end
+  left,         // give_up said to stop waiting; the work goes on by itself
+  not_started,  // no thread could be started (memory short): the work did not run
+};
 
-// Waits for work at most for the time given.
+// Runs work and waits until it is done or give_up() says to stop waiting, looking at
+// give_up every 50 ms. Never throws for a thread that cannot start.
+Detached run_detached(std::function<void()> work, const std::function<bool()>& give_up);
+
+// Waits for work at most for the time given; true when it ran to its end. Work that cannot
+// have a thread of its own runs here instead, without the limit.
 bool run_within(std::function<void()> work, std::chrono::milliseconds limit);
 
 }  // namespace kr

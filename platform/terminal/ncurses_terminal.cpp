@@ -440,14 +440,22 @@ std::optional<int> NcursesTerminal::read_key(int timeout_ms) {
       wait = std::max<int64_t>(deadline - now, 0);
       last_look = wait == 0;
     }
+    // Bytes held for their delay (a lone Esc) are a key already typed, which a look may
+    // read only now, when it came during a copy: even a look waits for them to settle.
     if (std::optional<int64_t> settle_at = decoder_.deadline()) {
       int64_t until = std::max<int64_t>(*settle_at - now, 0);
-      wait = wait < 0 ? until : std::min(wait, until);
+      if (last_look && until > 0) {
+        wait = until;
+        last_look = false;
+      } else {
+        wait = wait < 0 ? until : std::min(wait, until);
+      }
     }
     pump(static_cast<int>(std::min<int64_t>(wait, INT_MAX)));
     if (last_look) {
       decoder_.tick(now_ms());
       if (std::optional<int> k = take_key()) return k;
+      if (decoder_.deadline() && !hangup_) continue;
       return hangup_ ? std::optional<int>(key::Hangup) : std::nullopt;
     }
   }

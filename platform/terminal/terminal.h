@@ -25,7 +25,8 @@ class Terminal : public Foreground {
   // Shows the screen (only what changed since the last call need be sent).
   virtual void present(const Screen& s) = 0;
   // Waits up to timeout_ms (negative: without limit, 0: only looks) for the next key
-  // code; nothing when the time passed. Reports key::CtrlBreak and key::Hangup too.
+  // code; nothing when the time passed. A key whose first bytes have come (a lone Esc, held
+  // for its delay) is waited for even by a look. Reports key::CtrlBreak and key::Hangup too.
   virtual std::optional<int> read_key(int timeout_ms) = 0;
   virtual void bell() = 0;
   // Gives the terminal back in its normal state, to run another program; resume takes it

@@ -1,5 +1,6 @@
 #include "config/load_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -104,7 +105,7 @@ TEST_F(CreateFile, TooLittleSpaceCreatesNothingButTheOldFileIsGone) {
   CREATEFILE(t(), 1024, "}@1kb.llf");
   UPDCONFIG(t(), "select_drv_a", "C:\\from\\");
   UPDCONFIG(t(), "select_drv_b", "C:\\to\\");
-  std::optional<uint64_t> free = t().p.dos.free_space_of(t().p.dos.current());
+  std::optional<uint64_t> free = t().p.dos.free_space_here();
   ASSERT_TRUE(free);
   const int64_t size = static_cast<int64_t>(*free) * 2 + (1ll << 30);
   CREATEFILE(t(), size, "}@other.llf");
@@ -118,6 +119,25 @@ TEST_F(CreateFile, TooLittleSpaceCreatesNothingButTheOldFileIsGone) {
   CREATEFILE(t(), 256, "}@other.llf");  // room again: the flag clears
   EXPECT_EQ(t().g.work_short, 0);
   EXPECT_EQ(read("work/}@other.llf"), expected_load(256));
+}
+
+// However long the working directory's path (a DOS path names at most 255 characters), its
+// free space is measured and the load file made there. The lengths are those of the path
+// below C:, as they would be of the host path where C: is the root.
+TEST_F(CreateFile, ADeepWorkingDirectoryHasItsFreeSpaceMeasured) {
+  std::string host = path("work");
+  for (const size_t length : {252, 254, 300, 600}) {
+    while (host.size() < root.size() + length) {
+      host += "/" + std::string(std::min<size_t>(40, root.size() + length - host.size() - 1), 'd');
+      std::filesystem::create_directory(host);
+    }
+    ASSERT_EQ(host.size(), root.size() + length);
+    std::filesystem::current_path(host);
+    CREATEFILE(t(), 1024, "}@1kb.llf");
+    EXPECT_EQ(t().g.work_short, 0) << length;
+    EXPECT_NE(CONF_RULES(t()), 90) << length;
+    EXPECT_EQ(read(host.substr(root.size() + 1) + "/}@1kb.llf"), expected_load(1024)) << length;
+  }
 }
 
 // The ways writing can fail, all real for any user: the name is taken by a directory or a

@@ -106,6 +106,27 @@ TEST_F(Keytest, GarbageSequencesAreIgnored) {
   EXPECT_FALSE(pty.wait_exit(0));
 }
 
+// A key typed while the program does not read keys (a run's copy) is there for the look
+// after it: a lone Esc too, although its delay for the rest of a sequence starts only when
+// the look reads it. Keys that do not begin a sequence are found at once all the same.
+TEST_F(Keytest, ALookAfterABusySpellFindsTheKeyTypedDuringIt) {
+  constexpr int look_row = 12;
+  struct Case {
+    const char* bytes;
+    int code;
+  } cases[] = {{"\x1b", 256}, {"\x1b[5~", 263}, {"x", 'x'}};
+  int count = 0;
+  for (const Case& c : cases) {
+    pty.type("b");
+    ASSERT_TRUE(pty.wait_for_text_at(look_row, text_col, "Busy")) << pty.dump();
+    pty.send(c.bytes);
+    ASSERT_TRUE(pty.wait_for_text_at(look_row, text_col, "Look:", 5000)) << pty.dump();
+    EXPECT_EQ(pty.text(look_row, text_col, 12), "Look: a key ") << c.code;
+    count += 2;  // b, then the key
+    EXPECT_TRUE(shows(pty, c.code, count)) << pty.dump();
+  }
+}
+
 TEST_F(Keytest, CtrlCAndSigintShowTheStopBoxAndEnterGoesOn) {
   pty.type("a");
   ASSERT_TRUE(shows(pty, 'a', 1)) << pty.dump();

@@ -1,7 +1,13 @@
 // Real runs in a real terminal: the load file moves between real directories mapped to
 // drive letters, the run box shows every leg, and nothing is left behind.
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <chrono>
+
+#include "core/results_record.h"
+#include "platform/records/record_file.h"
+#include "platform/records/record_header.h"
 #include "tests/support/tester_session.h"
 
 namespace kr::test {
@@ -65,6 +71,35 @@ class Run : public TesterSession {
       names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+  }
+  // The samples the run box shows (0 while it shows none).
+  int samples_shown() const {
+    const std::string s = pty.text(18, 33, 7);
+    const size_t digit = s.find_first_not_of(' ');
+    if (digit == std::string::npos || s.find_first_not_of("0123456789", digit) != std::string::npos)
+      return 0;
+    return std::stoi(s.substr(digit));
+  }
+  // The results file's records on disk, by its length.
+  int64_t records_on_disk() const {
+    struct stat st {};
+    if (::stat((dir.path() / "work/korvalen.dat").c_str(), &st) != 0) return -1;
+    return (st.st_size - static_cast<int64_t>(records::header_length)) / 122;
+  }
+  // Kills the tester outright, starts it again, and reads the results file back as the
+  // new tester left it at its start: it opens whole, and its records are samples 1 to n.
+  void kill_and_restart(int64_t& whole_records) {
+    pty.signal(SIGKILL);
+    ASSERT_EQ(pty.wait_exit(), 128 + SIGKILL);
+    Pty again;
+    start(again);
+    RecordFile f((dir.path() / "work/korvalen.dat").string(), app::sno_format());
+    ASSERT_TRUE(f.open()) << f.error() << " " << f.error_text();
+    whole_records = f.records();
+    for (int64_t n = 1; n <= whole_records; ++n) {
+      ASSERT_TRUE(f.get(n));
+      ASSERT_EQ(app::decode_sno(f).RECNO, n);
+    }
   }
 };
 
@@ -206,6 +241,83 @@ TEST_F(Run, AGraphRunShowsItsLegendAndPointsAndReturnsToTheMainMenu) {
   pty.press("Space");
   ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
   EXPECT_FALSE(pty.contains("From   :")) << pty.dump();
+}
+
+// Killed outright while it waits between samples, a run leaves every sample it took on disk,
+// and the next start reads them back whole.
+TEST_F(Run, AKillDuringTheWaitLosesNoSample) {
+  basic_setup("5");
+  run_with_interval(2);  // 5 seconds: the first sample is taken, the wait has begun
+  EXPECT_EQ(records_on_disk(), 1);
+  int64_t whole = 0;
+  kill_and_restart(whole);
+  EXPECT_EQ(whole, 1);
+}
+
+// Killed outright during a Continuous run, the results file holds every sample taken more
+// than a second before, and the next start reads them back whole.
+TEST_F(Run, AKillDuringAContinuousRunLosesNoMoreThanItsLastSecond) {
+  basic_setup("30000");
+  pty.press("Esc");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  menu(3);
+  ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
+  pty.press("Enter");
+  ASSERT_TRUE(pty.wait_until([&] { return samples_shown() >= 20; }, 20000)) << pty.dump();
+  const int taken_before = samples_shown();
+  const auto seen = std::chrono::steady_clock::now();
+  // The terminal is read meanwhile, so the run never waits on its output.
+  ASSERT_TRUE(pty.wait_until(
+      [&] { return std::chrono::steady_clock::now() - seen >= std::chrono::milliseconds(1200); },
+      5000));
+  const int taken_last = samples_shown();
+  ASSERT_LT(taken_last, 30000) << "the run ended before it was killed";
+  int64_t whole = 0;
+  kill_and_restart(whole);
+  EXPECT_GE(whole, taken_before);
+  EXPECT_GT(whole, 0);
+}
+
+// A working directory whose host path is longer than any DOS path (C: is the host's root
+// here): the tester makes its load file there, and the run goes through.
+TEST(DeepWorkingDirectory, ARunGoesThrough) {
+  TempDir dir;
+  for (const char* d : {"from", "to"}) dir.make_dir(d);
+  std::filesystem::path deep = dir.path();
+  while (deep.string().size() < 300) deep /= std::string(40, 'd');
+  std::filesystem::create_directories(deep);
+  const std::string root = dir.path().string();
+  Pty pty;
+  pty.start({KR_KRPROG}, deep.string(), {"KORVALEN_DRIVES=F=" + root + "/from;T=" + root + "/to"});
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  const auto item = [&](int n) {
+    pty.press("Home");
+    for (int i = 1; i < n; ++i) pty.press("Down");
+    pty.press("Enter");
+  };
+  item(2);  // Setup
+  ASSERT_TRUE(pty.wait_for_text_at(7, 23, " Transfer From  ")) << pty.dump();
+  for (const auto& [n, text] : {std::pair{1, "F:\\"}, std::pair{2, "T:\\"}, std::pair{4, "2"}}) {
+    item(n);
+    pty.type(text);
+    pty.press("Enter");
+    ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+  }
+  item(3);  // Transfer Size: 1 Kb
+  pty.press("Home");
+  pty.press("Enter");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+  pty.press("Esc");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  item(3);  // Run
+  ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
+  pty.press("Enter");
+  ASSERT_TRUE(pty.wait_for_text("Completed.  Press any key to continue...")) << pty.dump();
+  EXPECT_FALSE(pty.contains("Error Code")) << pty.dump();
+  EXPECT_TRUE(std::filesystem::exists(deep / "}@1kb.llf"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "to"));
+  pty.press("Space");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
 }
 
 }  // namespace

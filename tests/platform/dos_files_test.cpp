@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,18 @@ TEST_F(DosFiles, FreeSpaceIsThatOfTheFileSystemTheLocationLiesOn) {
                              t.path("c"));
   EXPECT_FALSE(dos.free_space('Q'));
   EXPECT_FALSE(dos.free_space_of("Q:\\x"));
+
+  // The current directory's, however long its path: one that no DOS path can name.
+  std::string deep = t.path("c/dst");
+  while (deep.size() < 600) {
+    deep += "/" + std::string(50, 'd');
+    std::filesystem::create_directory(deep);
+  }
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(deep);
+  EXPECT_FALSE(dos.free_space_of(dos.current()));  // longer than a DOS path may be
+  test::expect_free_space_of([&] { return dos.free_space_here(); }, t.path("c"));
+  std::filesystem::current_path(before);
 
   // One letter over two file systems: /dev/shm is a mount of its own below /dev.
   struct statvfs dev {

@@ -232,6 +232,29 @@ TEST_F(RecordFileTest, BufferedAddsAreHeldAndReadableUntilOneFlushWritesThem) {
   EXPECT_EQ(g.held(), 0);
 }
 
+// sync() writes what is held as flush() does, key file included, and buffering goes on.
+TEST_F(RecordFileTest, SyncWritesWhatIsHeldAndBufferingGoesOn) {
+  RecordFile f(path, test::results_format());
+  ASSERT_TRUE(f.create());
+  f.set_buffered(true);
+  for (int16_t n : {1, 2}) ASSERT_TRUE(add_sample(f, n));
+  ASSERT_TRUE(f.sync()) << f.error_text();
+  EXPECT_EQ(f.held(), 0);
+  EXPECT_EQ(read_bytes(path).size(), header + 2 * 122);
+  {
+    RecordFile other(path, test::results_format());
+    EXPECT_TRUE(other.open()) << other.error_text();  // the key file agrees: nothing to rebuild
+    EXPECT_EQ(other.records(), 2);
+  }
+  ASSERT_TRUE(add_sample(f, 3));
+  EXPECT_EQ(f.held(), 1);
+  EXPECT_EQ(read_bytes(path).size(), header + 2 * 122);
+  f.close();
+  EXPECT_TRUE(f.sync());  // a closed file holds nothing, and is not opened for it
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(read_bytes(path).size(), header + 3 * 122);
+}
+
 TEST_F(RecordFileTest, MemoTravelsWithItsRecordBlankPaddedToItsLength) {
   std::string cfg = dir.file("krconfig.dat");
   {

@@ -25,6 +25,7 @@
 #include "platform/system/exit_list.h"
 #include "platform/terminal/scripted_terminal.h"
 #include "tests/support/dos_temp_tree.h"
+#include "tests/support/no_thread_room.h"
 
 namespace kr {
 namespace {
@@ -115,13 +116,6 @@ TEST(Random, StaysInItsRangeAndReachesBothEnds) {
   EXPECT_EQ(got, (std::vector<int>{5, 0, 2, 5}));  // in turn, held to the range
 }
 
-uint64_t virtual_size() {
-  std::ifstream in("/proc/self/statm");
-  uint64_t pages = 0;
-  in >> pages;
-  return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-}
-
 TEST(SystemMemory, IsNoMoreThanTheHeadroomUnderTheAddressSpaceLimit) {
   // The limit is set in a child, so the test process keeps its own.
   constexpr uint64_t headroom = 256u << 20;
@@ -130,7 +124,7 @@ TEST(SystemMemory, IsNoMoreThanTheHeadroomUnderTheAddressSpaceLimit) {
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    const rlimit lim{virtual_size() + headroom, RLIM_INFINITY};
+    const rlimit lim{test::virtual_size() + headroom, RLIM_INFINITY};
     uint64_t free = 0;
     if (::setrlimit(RLIMIT_AS, &lim) == 0) free = SystemMemory().free_bytes();
     (void)!::write(pipe_fds[1], &free, sizeof free);
@@ -188,19 +182,21 @@ TEST(ExitGuard, RunsOnceByRunByTheExitOrByLeavingTheScope) {
 // Work that does not come back is left behind once the waiting stops, and finishes by itself.
 TEST(DetachedWork, WaitsForWorkThatEndsAndLeavesWorkThatHangs) {
   std::atomic<int> done{0};
-  EXPECT_TRUE(run_detached([&] { done = 1; }, [] { return true; }));  // done before any look
+  EXPECT_EQ(run_detached([&] { done = 1; }, [] { return true; }),
+            Detached::done);  // done before any look
   EXPECT_EQ(done, 1);
 
   auto release = std::make_shared<std::promise<void>>();
   auto finished = std::make_shared<std::atomic<bool>>(false);
   std::shared_future<void> go = release->get_future().share();
   int looks = 0;
-  EXPECT_FALSE(run_detached(
-      [go, finished] {
-        go.wait();
-        *finished = true;
-      },
-      [&] { return ++looks == 3; }));
+  EXPECT_EQ(run_detached(
+                [go, finished] {
+                  go.wait();
+                  *finished = true;
+                },
+                [&] { return ++looks == 3; }),
+            Detached::left);
   EXPECT_EQ(looks, 3);
   EXPECT_FALSE(*finished);
   release->set_value();
@@ -214,6 +210,20 @@ TEST(DetachedWork, WaitsForWorkThatEndsAndLeavesWorkThatHangs) {
   EXPECT_FALSE(run_within([never] { never.wait(); }, std::chrono::milliseconds(120)));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
   hold->set_value();
+}
+
+// Under an address-space limit with no room for a thread's stack, work that needs a thread
+// is not started (and nothing throws); work that may run here instead runs here.
+TEST(DetachedWork, NoRoomForAThreadIsToldNotThrown) {
+  const std::string report = test::without_thread_room([] {
+    bool ran = false, here = false;
+    const Detached d = run_detached([&] { ran = true; }, [] { return false; });
+    std::string r = d == Detached::not_started ? "not started" : "started";
+    if (ran) r += ", ran";
+    if (run_within([&] { here = true; }, std::chrono::seconds(1)) && here) r += ", here";
+    return r;
+  });
+  EXPECT_EQ(report, "not started, here");
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "config/save_check.h"
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "krprog/main_screen.h"
 #include "platform/screen/keys.h"
 #include "results/file_menu.h"
 #include "results/save_as.h"
+#include "tests/support/free_space_reading.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {
@@ -145,10 +150,9 @@ TEST_F(SaveRetrieve, AFailedSaveKeepsTheStatusAndSaysWhy) {
   struct Case {
     const char* typed;
     const char* message;  // empty: any error text
-    bool results_copied;
   } cases[] = {
-      {"nodir\\RUN1", "Path Not Found", false},
-      {"RUN2", "", true},
+      {"nodir\\RUN1", "Path Not Found"},
+      {"RUN2", ""},  // the results could be copied, the configuration not
   };
   for (const Case& c : cases) {
     Screen failed;
@@ -165,8 +169,67 @@ TEST_F(SaveRetrieve, AFailedSaveKeepsTheStatusAndSaysWhy) {
     EXPECT_EQ(status_word(), "new") << c.typed;  // Exit still asks
     EXPECT_EQ(t().SNC.SAVED_AS, "New");
     EXPECT_EQ(text(23, 13, 42), pad("New", 42));
-    EXPECT_EQ(exists("work/RUN2.KRD"), c.results_copied);
+    // No part of a set is left: the results' copies were never put in place.
+    EXPECT_FALSE(exists("work/RUN2.KRD"));
+    EXPECT_FALSE(exists("work/RUN2.k01"));
   }
+}
+
+// Saving onto a full disk: wherever the disk fills, among the set's four files, no part of
+// the new set is left and the older set of that name stays as it was, its mode with it.
+TEST_F(SaveRetrieve, ASaveOntoAFullDiskIsAllOrNothing) {
+  std::filesystem::create_directory(path("work/sets"));
+  test::SmallDisk disk(path("work/sets"), "32k");
+  if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
+  constexpr uint64_t page = 4096;  // each file of this small set takes one page
+  save_as("sets\\RUN1");
+  ASSERT_EQ(status_word(), "saved");
+  ::chmod(path("work/sets/RUN1.KRD").c_str(), 0600);
+  const std::vector<std::string> old_set = set_bytes("work/sets/RUN1");
+  const auto names_in_sets = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path("work/sets")))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> old_names = names_in_sets();
+  // Other results, so that a set saved whole would differ from the old one.
+  t().results.create();
+  t().results.close();
+  t().SNC.COMMENTS = "second run";
+  write_config(t());
+  for (uint64_t free_pages = 0; free_pages < 4; ++free_pages) {
+    t().SNC.RESULTS_NAME = "new";
+    write_config(t());
+    const uint64_t room = test::statvfs_free(path("work/sets"));
+    ASSERT_GE(room, free_pages * page);
+    write("work/sets/filler", std::string(room - free_pages * page, 'f'));
+    ASSERT_EQ(test::statvfs_free(path("work/sets")), free_pages * page);
+    Screen failed;
+    term.type("sets\\RUN1").keys({key::Enter, 'y'}).then([&] { failed = screen(); });
+    term.keys({key::Esc});
+    SAVE_SELECT(t());
+    EXPECT_EQ(failed.text(14, 24, 35), centred("Disk Full", 35)) << free_pages;
+    EXPECT_EQ(set_bytes("work/sets/RUN1"), old_set) << free_pages;
+    std::vector<std::string> now = names_in_sets();
+    now.erase(std::remove(now.begin(), now.end(), "filler"), now.end());
+    EXPECT_EQ(now, old_names) << free_pages;  // nothing half made beside them
+    EXPECT_EQ(status_word(), "new") << free_pages;
+    std::filesystem::remove(path("work/sets/filler"));
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(path("work/sets/RUN1.KRD").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  term.type("sets\\RUN1").keys({key::Enter, 'y'});
+  SAVE_SELECT(t());
+  EXPECT_EQ(set_bytes("work/sets/RUN1"), working_bytes());
+  EXPECT_NE(set_bytes("work/sets/RUN1"), old_set);
+  EXPECT_EQ(names_in_sets(), old_names);
+  ASSERT_EQ(::stat(path("work/sets/RUN1.KRD").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // a replaced file keeps its mode
+  EXPECT_EQ(status_word(), "saved");
 }
 
 TEST_F(SaveRetrieve, ANameTooLongForTheSetsFilesIsRefused) {

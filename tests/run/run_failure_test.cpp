@@ -16,6 +16,7 @@
 #include "results/save_as.h"
 #include "run/do_it.h"
 #include "run/graph_run.h"
+#include "tests/support/no_thread_room.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/small_disk.h"
 
@@ -163,6 +164,42 @@ TEST_F(RunFailure, EveryWayOutKeepsTheRecordsCountsThemAndRemovesTheCopies) {
       EXPECT_TRUE(files_in("from").empty()) << c.what;
       EXPECT_FALSE(exits.has("run"));
     }
+  }
+}
+
+// Where no thread can start for a leg's copy (a tight address-space limit), each leg is a
+// failed copy with a box that says so; the run goes on, ends, keeps its records and
+// removes its copies, in the text run and the graph run alike.
+TEST_F(RunFailure, ACopyThatCannotStartIsAFailedLegNotAnAbort) {
+  for (void (*run)(app::Tester&) : {&app::DO_IT, &app::G_DO_IT}) {
+    configure({.iterations = 2});
+    t().kit.driver_loaded = true;
+    copier->real = true;
+    copier->calls.clear();
+    const std::string report = test::without_thread_room([&] {
+      std::vector<std::string> boxes;
+      for (int i = 0; i < 2; ++i) {
+        term.pause_ms(10).then([&] {
+          const std::string row = text(12, 17, 47);
+          boxes.push_back(row.substr(row.find('\''), row.rfind('\'') - row.find('\'') + 1));
+        });
+        term.keys({key::Enter});
+      }
+      end_key();
+      run(t());
+      std::string r = std::to_string(copier->calls.size()) + " copies";
+      for (const std::string& b : boxes) r += "|" + b;
+      return r;
+    });
+    const std::string said = "'Copy Not Started - Insufficient Memory'";
+    EXPECT_EQ(report, "0 copies|" + said + "|" + said);
+    const std::vector<SnoRecord> r = records();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].W_KBSEC, 0);
+    EXPECT_EQ(r[1].W_KBSEC, 0);
+    EXPECT_EQ(stored_config().ACT_ITERS, 2);
+    EXPECT_TRUE(files_in("from").empty());  // the copy there, removed without a thread
+    EXPECT_TRUE(files_in("to").empty());
   }
 }
 
@@ -327,7 +364,10 @@ TEST_F(RunFailure, SamplesThatCannotBeWrittenAreToldAndKept) {
   end_key();
   DO_IT(t());
   EXPECT_NE(shown.find("'Cannot write korvalen - Error: "), std::string::npos) << shown;
-  EXPECT_EQ(t().results.held(), 200);
+  // What fitted was written as the run went; the rest waits in memory.
+  const int64_t held = t().results.held();
+  EXPECT_GT(held, 0);
+  EXPECT_EQ(int64_t(records().size()) + held, 200);
   EXPECT_TRUE(files_in("from").empty());
 
   shown.clear();
@@ -335,7 +375,7 @@ TEST_F(RunFailure, SamplesThatCannotBeWrittenAreToldAndKept) {
   SAVE_SELECT(t());
   EXPECT_NE(shown.find("'Cannot write korvalen - Error: "), std::string::npos) << shown;
   EXPECT_NE(stored_config().RESULTS_NAME, "saved");
-  EXPECT_EQ(t().results.held(), 200);
+  EXPECT_EQ(t().results.held(), held);
   EXPECT_TRUE(term.script_done());
 
   std::filesystem::remove(path("work/filler"));

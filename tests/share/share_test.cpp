@@ -72,6 +72,8 @@ TEST_F(ShareTest, ATextRunToTheShareReportsWhatDdMeasures) {
   const app::Averages a = tester_run(home, "N:\\", &taken);
   ASSERT_EQ(taken, samples);
   const double dd_rate = kib_per_s(load_size, spread_of(dd_s).mean);
+  RecordProperty("run_etr_kib_s", std::to_string(a.w_etr));
+  RecordProperty("dd_kib_s", std::to_string(dd_rate));
   EXPECT_NEAR(a.w_etr / dd_rate, 1.0, 0.15) << "E.T.R. " << a.w_etr << " KiB/s, dd " << dd_rate;
   EXPECT_FALSE(std::filesystem::exists(target)) << "the run's copy was left on the share";
 }

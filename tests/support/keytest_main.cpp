@@ -1,6 +1,10 @@
 // keytest: a window that shows the code of every key it gets, so that the terminal backend
 // and the end-to-end harness can be checked against a real terminal. 'q' quits, '!' rings
-// the bell as well, 'r' hands the terminal to a shell command and takes it back.
+// the bell as well, 'r' hands the terminal to a shell command and takes it back, 'b' is busy
+// for half a second without reading keys (as a run is during a copy) and then looks whether
+// a key is waiting.
+#include <unistd.h>
+
 #include <cstdio>
 #include <deque>
 #include <exception>
@@ -20,7 +24,8 @@ using namespace kr;
 constexpr Rect window{4, 8, 14, 64};
 constexpr Attr window_attr = 0x70;  // black on light grey
 constexpr Attr title_attr = 0x4F;   // bright white on red
-constexpr int sample_row = 7, key_row = 10, count_row = 11, history_row = 13, text_col = 10;
+constexpr int sample_row = 7, key_row = 10, count_row = 11, look_row = 12, history_row = 13,
+              text_col = 10;
 constexpr size_t history_length = 8;
 
 void draw_window(Screen& s) {
@@ -67,6 +72,13 @@ int run() {
     if (k == 'q') break;
     if (k == '!') console.beep();
     if (k == 'r') run_program(term, {"/bin/sh", "-c", "echo Shell here; read line"});
+    if (k == 'b') {
+      s.put(look_row, text_col, "Busy         ", window_attr);
+      console.refresh();
+      ::usleep(500'000);
+      s.put(look_row, text_col, console.key_waiting() ? "Look: a key  " : "Look: no key ",
+            window_attr);
+    }
     show_key(s, k, ++count, history);
   }
   exits.quit(0);
