@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,15 +49,31 @@ std::string docs() {
   return all.str();
 }
 
+// The cells of a table row ("| a | b |" gives a and b), none for any other line.
+std::vector<std::string> cells(const std::string& line) {
+  std::vector<std::string> out;
+  if (!line.starts_with("|")) return out;
+  for (size_t at = 1, bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1) {
+    std::string c = line.substr(at, bar - at);
+    c.erase(0, c.find_first_not_of(' '));
+    c.erase(c.find_last_not_of(' ') + 1);
+    out.push_back(c);
+  }
+  return out;
+}
+
+bool digits(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // The record length the docs' first table gives a data file.
 uint32_t documented_length(const std::string& file) {
   std::istringstream lines(docs());
-  const std::regex row(R"(^\| `([^`]+)`[^|]*\|[^|]+\| (\d+) \|)");
   std::string line;
   while (std::getline(lines, line)) {
-    std::smatch m;
-    if (std::regex_search(line, m, row) && m[1] == file)
-      return static_cast<uint32_t>(std::stoul(m[2]));
+    const std::vector<std::string> c = cells(line);
+    if (c.size() >= 3 && c[0].starts_with("`" + file + "`") && digits(c[2]))
+      return static_cast<uint32_t>(std::stoul(c[2]));
   }
   return 0;
 }
@@ -71,12 +86,11 @@ std::vector<Row> documented(const std::string& record) {
   std::istringstream lines(text.substr(at));
   std::string line;
   std::getline(lines, line);  // the heading
-  const std::regex row(R"(^\| (\d+) \| ([^|]+) \| ([^|]+) \|)");
   std::vector<Row> out;
   while (std::getline(lines, line) && !line.starts_with("## ")) {
-    std::smatch m;
-    if (std::regex_search(line, m, row))
-      out.push_back({static_cast<uint32_t>(std::stoul(m[1])), m[2], m[3]});
+    const std::vector<std::string> c = cells(line);
+    if (c.size() >= 3 && digits(c[0]))
+      out.push_back({static_cast<uint32_t>(std::stoul(c[0])), c[1], c[2]});
   }
   return out;
 }

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyDamage{"cut_short",
                   [](RecordDamageTest& fx) {
                     std::vector<uint8_t> b = read_bytes(fx.keys);
-                    b.resize(b.size() - 3);
+                    b.erase(b.end() - 3, b.end());
                     write_bytes(fx.keys, b);
                   }},
         KeyDamage{"foreign",
