@@ -23,13 +23,6 @@ namespace {
 #endif
 const std::string hosts_script = std::string(KR_NETRIG_SCRIPTS) + "/hosts.sh";
 
-std::vector<char*> c_strings(std::vector<std::string>& v) {
-  std::vector<char*> out;
-  for (auto& s : v) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
 std::string last_line(const std::string& text) {
   std::string line, last;
   std::istringstream in(text);
@@ -40,50 +33,14 @@ std::string last_line(const std::string& text) {
 
 }  // namespace
 
-HostsRig::HostsRig(std::string name) : name_(std::move(name)) {
-  // The guard sh waits on a pipe only this process writes to; at its end-of-file (this
-  // process exited, however) it takes the rig down.
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fds[0], 0);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-  std::vector<std::string> args = {"/bin/sh", "-c", "read -r _; exec \"$0\" down --quiet",
-                                   hosts_script};
-  std::vector<std::string> envs;
-  for (char** e = environ; *e != nullptr; ++e) envs.emplace_back(*e);
-  envs.push_back("KR_NETRIG=" + name_);
-  std::vector<char*> c_args = c_strings(args), c_env = c_strings(envs);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, "/bin/sh", &fa, &attr, c_args.data(), c_env.data()) == 0) {
-    guard_ = pid;
-    guard_fd_ = fds[1];
-  } else {
-    close(fds[1]);
-  }
-  close(fds[0]);
-  posix_spawn_file_actions_destroy(&fa);
-  posix_spawnattr_destroy(&attr);
-}
+HostsRig::HostsRig(std::string name)
+    : name_(std::move(name)), guard_({hosts_script, "down", "--quiet"}, {"KR_NETRIG=" + name_}) {}
 
-HostsRig::~HostsRig() {
-  if (guard_ > 0) {
-    close(guard_fd_);
-    int status = 0;
-    waitpid(guard_, &status, 0);
-  } else {
-    run_program({hosts_script, "down", "--quiet"}, {"KR_NETRIG=" + name_}, 90);
-  }
-}
+HostsRig::~HostsRig() = default;
 
 std::string HostsRig::up(int hosts, const std::string& rate) {
   if (std::string why = rig_unavailable(); !why.empty()) return why;
-  if (guard_ <= 0) return "cannot start the teardown guard";
+  if (!guard_.running()) return "cannot start the teardown guard";
   const Finished f =
       run_program({hosts_script, "up", std::to_string(hosts), rate}, {"KR_NETRIG=" + name_}, 140);
   if (f.exit_code != 0) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/share/rig.h"
+
 namespace kr::share {
 
 class HostsRig {
@@ -35,8 +37,7 @@ class HostsRig {
 
  private:
   std::string name_;
-  pid_t guard_ = -1;
-  int guard_fd_ = -1;
+  TeardownGuard guard_;
   std::string export_, local_;
   int64_t rate_bps_ = 0;
   std::vector<std::string> ns_, mounts_;

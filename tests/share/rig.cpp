@@ -30,20 +30,6 @@ int64_t now_ns() {
   return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
 }
 
-std::vector<char*> c_strings(std::vector<std::string>& v) {
-  std::vector<char*> out;
-  for (auto& s : v) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-std::vector<std::string> environment_with(const std::vector<std::string>& extra) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extra.begin(), extra.end());
-  return env;
-}
-
 // Waits for a child's exit until the deadline. A pidfd becomes readable the moment the
 // child exits, so the wall time is not blurred by a polling interval.
 bool exited_by(pid_t pid, int64_t deadline_ns, int& status) {
@@ -85,6 +71,20 @@ std::string last_line(const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<char*> c_strings(std::vector<std::string>& v) {
+  std::vector<char*> out;
+  for (auto& s : v) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+std::vector<std::string> environment_with(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
 
 Finished run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                      int timeout_s, const std::string& cwd) {
@@ -134,10 +134,8 @@ std::string rig_unavailable() {
   return {};
 }
 
-NetRig::NetRig(std::string name, std::string sshfs_options, int clients)
-    : name_(std::move(name)), options_(std::move(sshfs_options)), clients_(clients) {
-  // The guard sh waits on a pipe only this process can write to; at its end-of-file (this
-  // process exited, however) it runs the teardown.
+TeardownGuard::TeardownGuard(std::vector<std::string> command, std::vector<std::string> env)
+    : command_(std::move(command)), env_(std::move(env)) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t fa;
@@ -148,14 +146,14 @@ NetRig::NetRig(std::string name, std::string sshfs_options, int clients)
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);  // out of reach of the terminal's ^C
-  std::vector<std::string> args = {"/bin/sh", "-c", "read -r _; exec \"$0\" --quiet",
-                                   scripts + "/teardown.sh"};
-  std::vector<std::string> envs = environment_with({"KR_NETRIG=" + name_});
+  std::vector<std::string> args = {"/bin/sh", "-c", "read -r _; exec \"$@\"", "guard"};
+  args.insert(args.end(), command_.begin(), command_.end());
+  std::vector<std::string> envs = environment_with(env_);
   std::vector<char*> c_args = c_strings(args), c_env = c_strings(envs);
   pid_t pid = -1;
   if (posix_spawn(&pid, "/bin/sh", &fa, &attr, c_args.data(), c_env.data()) == 0) {
-    guard_ = pid;
-    guard_fd_ = fds[1];
+    pid_ = pid;
+    fd_ = fds[1];
   } else {
     close(fds[1]);
   }
@@ -164,19 +162,27 @@ NetRig::NetRig(std::string name, std::string sshfs_options, int clients)
   posix_spawnattr_destroy(&attr);
 }
 
-NetRig::~NetRig() {
-  if (guard_ > 0) {
-    close(guard_fd_);
+TeardownGuard::~TeardownGuard() {
+  if (pid_ > 0) {
+    close(fd_);
     int status = 0;
-    waitpid(guard_, &status, 0);
+    waitpid(pid_, &status, 0);
   } else {
-    run_program({scripts + "/teardown.sh", "--quiet"}, {"KR_NETRIG=" + name_}, 90);
+    run_program(command_, env_, 90);
   }
 }
 
+NetRig::NetRig(std::string name, std::string sshfs_options, int clients)
+    : name_(std::move(name)),
+      options_(std::move(sshfs_options)),
+      clients_(clients),
+      guard_({scripts + "/teardown.sh", "--quiet"}, {"KR_NETRIG=" + name_}) {}
+
+NetRig::~NetRig() = default;
+
 std::string NetRig::up(const std::string& rate) {
   if (std::string why = rig_unavailable(); !why.empty()) return why;
-  if (guard_ <= 0) return "cannot start the teardown guard";
+  if (!guard_.running()) return "cannot start the teardown guard";
   std::vector<std::string> env = {"KR_NETRIG=" + name_};
   if (!options_.empty()) env.push_back("KR_NETRIG_OPTS=" + options_);
   env.push_back("KR_NETRIG_MOUNTS=" + std::to_string(clients_));

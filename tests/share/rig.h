@@ -22,8 +22,31 @@ struct Finished {
 Finished run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                      int timeout_s, const std::string& cwd = {});
 
+// argv or an environment as exec takes it: pointers into v, then a null pointer.
+std::vector<char*> c_strings(std::vector<std::string>& v);
+// This process's environment with the extra entries ("NAME=value") after it.
+std::vector<std::string> environment_with(const std::vector<std::string>& extra);
+
 // Why the rig cannot be built on this machine at all; empty when it might be.
 std::string rig_unavailable();
+
+// A process that runs a teardown command when this process ends in any way (a crash or a
+// kill by a test timeout too), or when the guard is destroyed: sh waits on a pipe only
+// this process can write to, and runs the command at its end-of-file. Without a pipe or a
+// process, the destructor runs the command itself.
+class TeardownGuard {
+ public:
+  TeardownGuard(std::vector<std::string> command, std::vector<std::string> env);
+  ~TeardownGuard();
+  TeardownGuard(const TeardownGuard&) = delete;
+  TeardownGuard& operator=(const TeardownGuard&) = delete;
+  bool running() const { return pid_ > 0; }
+
+ private:
+  std::vector<std::string> command_, env_;
+  pid_t pid_ = -1;
+  int fd_ = -1;  // its end of the pipe; closing it starts the teardown
+};
 
 class NetRig {
  public:
@@ -52,8 +75,7 @@ class NetRig {
   std::string name_, options_;
   int clients_ = 1;
   std::vector<std::string> mounts_;
-  pid_t guard_ = -1;
-  int guard_fd_ = -1;  // its end of the pipe; closing it starts the teardown
+  TeardownGuard guard_;
   std::string mount_, export_, local_;
   int64_t rate_bps_ = 0, burst_bytes_ = 0;
 };
