@@ -30,33 +30,9 @@ OPTS=${KR_NETRIG_OPTS:-dir_cache=no}
 RIG=/tmp/$NAME RUN=/tmp/$NAME/run EXPORT=/tmp/$NAME/export MNT=/tmp/$NAME/mnt LOCAL=/tmp/$NAME/local
 NS_S=$NAME-s NS_B=$NAME-b IP_S=10.78.0.1
 QUIET=0
+. "$(dirname "$(readlink -f "$0")")/common.sh"
 
 say() { [ "$QUIET" = 1 ] || echo "hosts: $*" >&2; }
-alive() {
-    local st
-    st=$(sed 's/.*) //' /proc/"$1"/stat 2>/dev/null) || return 1
-    [ -n "$st" ] && [ "${st%% *}" != Z ]
-}
-recorded() {  # recorded PIDFILE COMM: the recorded pid, if it still runs COMM
-    local p
-    p=$(cat "$1" 2>/dev/null) || return 1
-    [ -n "$p" ] && [ "$(cat /proc/"$p"/comm 2>/dev/null)" = "$2" ] && alive "$p" && echo "$p"
-}
-stop() {  # TERM, up to 3 s, then KILL: only the PIDs given
-    [ $# -gt 0 ] || return 0
-    kill -TERM "$@" 2>/dev/null
-    local _ p left
-    for _ in $(seq 30); do
-        left=0
-        for p in "$@"; do alive "$p" && left=1; done
-        [ "$left" = 0 ] && return 0
-        sleep 0.1
-    done
-    kill -KILL "$@" 2>/dev/null
-    sleep 0.2
-}
-mounted_at() { awk -v m="$1" '$2 == m { f = 1 } END { exit !f }' /proc/mounts; }
-has_ns() { ip netns list 2>/dev/null | awk '{print $1}' | grep -qx "$1"; }
 rig_namespaces() {  # the rig's own: the server, the bridge and its hosts
     ip netns list 2>/dev/null | awk '{print $1}' | grep -E "^$NAME-(s|b|h[0-9]+)\$" || true
 }
@@ -178,53 +154,12 @@ for n in $(seq "$HOSTS"); do
 done
 
 # ---- the server ----
-ssh-keygen -q -t ed25519 -N '' -C "$NAME-host" -f "$RUN/host_key"
-ssh-keygen -q -t ed25519 -N '' -C "$NAME-client" -f "$RUN/client_key"
-cp "$RUN/client_key.pub" "$RUN/authorized_keys"
-echo "$IP_S $(cut -d' ' -f1,2 "$RUN/host_key.pub")" >"$RUN/known_hosts"
-cat >"$RUN/sshd_config" <<EOF
-ListenAddress $IP_S:22
-HostKey $RUN/host_key
-PidFile $RUN/sshd.pid
-AuthorizedKeysFile $RUN/authorized_keys
-PermitRootLogin prohibit-password
-AllowUsers root
-PubkeyAuthentication yes
-PasswordAuthentication no
-KbdInteractiveAuthentication no
-UsePAM no
-StrictModes no
-UseDNS no
-PrintMotd no
-MaxStartups 32
-Subsystem sftp internal-sftp
-EOF
-/usr/sbin/sshd -t -f "$RUN/sshd_config"
-nsenter --net=/run/netns/"$NS_S" /usr/sbin/sshd -f "$RUN/sshd_config" -E "$RUN/sshd.log" </dev/null >/dev/null 2>&1
-for _ in $(seq 50); do recorded "$RUN/sshd.pid" sshd >/dev/null && break; sleep 0.1; done
-recorded "$RUN/sshd.pid" sshd >/dev/null || fail "sshd did not start: $(tail -n 3 "$RUN/sshd.log")"
+start_sshd "$NS_S" "$IP_S" "MaxStartups 32"
 
 # ---- a mount for each host ----
 mount_host() {  # mount_host N
-    local ns=$NAME-h$1 mnt=$MNT/h$1 pidfile=$RUN/sshfs$1.pid log=$RUN/sshfs$1.log sshfs_pid linked=0
-    for _ in $(seq 50); do
-        nsenter --net=/run/netns/"$ns" timeout 1 bash -c "exec 3<>/dev/tcp/$IP_S/22" 2>/dev/null && { linked=1; break; }
-        sleep 0.1
-    done
-    [ "$linked" = 1 ] || fail "no TCP connection from $ns to $IP_S:22"
-    mkdir -p "$mnt"
-    setsid nsenter --net=/run/netns/"$ns" sshfs -f "root@$IP_S:$EXPORT" "$mnt" -F /dev/null \
-        -o "IdentityFile=$RUN/client_key,IdentitiesOnly=yes,UserKnownHostsFile=$RUN/known_hosts" \
-        -o "StrictHostKeyChecking=yes,BatchMode=yes,ConnectTimeout=10,ServerAliveInterval=15" \
-        -o "$OPTS" </dev/null >"$log" 2>&1 &
-    sshfs_pid=$!
-    echo "$sshfs_pid" >"$pidfile"
-    for _ in $(seq 150); do
-        mounted_at "$mnt" && break
-        kill -0 "$sshfs_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    mounted_at "$mnt" || fail "sshfs mount of host $1 failed: $(tail -n 3 "$log")"
+    wait_for_link "$NAME-h$1" "$IP_S"
+    sshfs_mount "$NAME-h$1" "$IP_S" "$MNT/h$1" "$RUN/sshfs$1.pid" "$RUN/sshfs$1.log"
 }
 for n in $(seq "$HOSTS"); do mount_host "$n"; done
 trap - ERR

@@ -30,6 +30,7 @@ set -eEuo pipefail
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C
 
 HERE=$(dirname "$(readlink -f "$0")")
+. "$HERE/common.sh"
 NAME=${KR_NETRIG:-kr-netrig}
 RATE=${1:-}
 BURST_MS=${BURST_MS:-4}
@@ -78,21 +79,15 @@ shape() {
     done
 }
 
-runs() {  # runs PIDFILE COMM: that pid is alive (not a zombie) and runs COMM
-    local p st
-    p=$(cat "$1" 2>/dev/null) || return 1
-    [ -n "$p" ] && [ "$(cat /proc/"$p"/comm 2>/dev/null)" = "$2" ] || return 1
-    st=$(sed 's/.*) //' /proc/"$p"/stat 2>/dev/null) && [ "${st%% *}" != Z ]
-}
+runs() { recorded "$1" "$2" >/dev/null; }  # runs PIDFILE COMM: that pid still runs COMM
 
 mnt_of() { [ "$1" = 1 ] && echo "$MNT" || echo "$MNT$1"; }      # mount point of client n
 pid_of() { [ "$1" = 1 ] && echo "$RUN/sshfs.pid" || echo "$RUN/sshfs$1.pid"; }
-mounted_at() { awk -v m="$1" '$2 == m && $3 ~ /sshfs/ { f = 1 } END { exit !f }' /proc/mounts; }
-mounted() { mounted_at "$MNT"; }
+mounted() { mounted_at "$MNT" sshfs; }
 all_mounted() {
     local n
     for n in $(seq "$MOUNTS"); do
-        runs "$(pid_of "$n")" sshfs && mounted_at "$(mnt_of "$n")" || return 1
+        runs "$(pid_of "$n")" sshfs && mounted_at "$(mnt_of "$n")" sshfs || return 1
     done
 }
 
@@ -153,58 +148,13 @@ ip -n "$NS_C" link set "$IF_C" up
 shape
 
 # ---- the server ----
-ssh-keygen -q -t ed25519 -N '' -C "$NAME-host" -f "$RUN/host_key"
-ssh-keygen -q -t ed25519 -N '' -C "$NAME-client" -f "$RUN/client_key"
-cp "$RUN/client_key.pub" "$RUN/authorized_keys"
-echo "$IP_S $(cut -d' ' -f1,2 "$RUN/host_key.pub")" >"$RUN/known_hosts"
-cat >"$RUN/sshd_config" <<EOF
-ListenAddress $IP_S:22
-HostKey $RUN/host_key
-PidFile $RUN/sshd.pid
-AuthorizedKeysFile $RUN/authorized_keys
-PermitRootLogin prohibit-password
-AllowUsers root
-PubkeyAuthentication yes
-PasswordAuthentication no
-KbdInteractiveAuthentication no
-UsePAM no
-StrictModes no
-UseDNS no
-PrintMotd no
-Subsystem sftp internal-sftp
-EOF
-/usr/sbin/sshd -t -f "$RUN/sshd_config"
-nsenter --net=/run/netns/"$NS_S" /usr/sbin/sshd -f "$RUN/sshd_config" -E "$RUN/sshd.log" </dev/null >/dev/null 2>&1
-for _ in $(seq 50); do runs "$RUN/sshd.pid" sshd && break; sleep 0.1; done
-runs "$RUN/sshd.pid" sshd || fail "sshd did not start: $(tail -n 3 "$RUN/sshd.log")"
-linked=0
-for _ in $(seq 50); do
-    nsenter --net=/run/netns/"$NS_C" timeout 1 bash -c "exec 3<>/dev/tcp/$IP_S/22" 2>/dev/null && { linked=1; break; }
-    sleep 0.1
-done
-[ "$linked" = 1 ] || fail "no TCP connection from $NS_C to $IP_S:22"
+start_sshd "$NS_S" "$IP_S"
+wait_for_link "$NS_C" "$IP_S"
 
 # ---- the client mounts ----
-# nsenter --net changes only the network namespace; "ip netns exec" would also give sshfs
-# a private mount namespace, where nobody else would see the mount.
 mount_client() {  # mount_client N
-    local mnt pidfile log sshfs_pid
-    mnt=$(mnt_of "$1") pidfile=$(pid_of "$1") log="$RUN/sshfs$1.log"
-    mkdir -p "$mnt"
-    setsid nsenter --net=/run/netns/"$NS_C" sshfs -f "root@$IP_S:$EXPORT" "$mnt" -F /dev/null \
-        -o "IdentityFile=$RUN/client_key,IdentitiesOnly=yes,UserKnownHostsFile=$RUN/known_hosts" \
-        -o "StrictHostKeyChecking=yes,BatchMode=yes,ConnectTimeout=10,ServerAliveInterval=15" \
-        -o "$OPTS" </dev/null >"$log" 2>&1 &
-    sshfs_pid=$!
-    echo "$sshfs_pid" >"$pidfile"
-    # setsid and nsenter exec in place, so the pid is sshfs's once they are through.
-    for _ in $(seq 150); do
-        mounted_at "$mnt" && break
-        kill -0 "$sshfs_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    mounted_at "$mnt" || fail "sshfs mount $1 failed: $(tail -n 3 "$log")"
-    runs "$pidfile" sshfs || fail "sshfs $1 is not the process recorded"
+    sshfs_mount "$NS_C" "$IP_S" "$(mnt_of "$1")" "$(pid_of "$1")" "$RUN/sshfs$1.log"
+    runs "$(pid_of "$1")" sshfs || fail "sshfs $1 is not the process recorded"
 }
 for n in $(seq "$MOUNTS"); do mount_client "$n"; done
 echo "$MOUNTS" >"$RUN/mounts"

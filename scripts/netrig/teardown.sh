@@ -14,33 +14,7 @@ QUIET=0
 [ "${1:-}" = --quiet ] && QUIET=1
 say() { [ "$QUIET" = 1 ] || echo "teardown: $*" >&2; }
 
-alive() {  # a process that has not exited (zombies are their parent's to reap)
-    local st
-    st=$(sed 's/.*) //' /proc/"$1"/stat 2>/dev/null) || return 1
-    [ -n "$st" ] && [ "${st%% *}" != Z ]
-}
-recorded() {  # recorded PIDFILE COMM: the recorded pid, if it still runs COMM
-    local p
-    p=$(cat "$1" 2>/dev/null) || return 1
-    [ -n "$p" ] && [ "$(cat /proc/"$p"/comm 2>/dev/null)" = "$2" ] && alive "$p" && echo "$p"
-}
-stop() {  # TERM, up to 3 s, then KILL: only the PIDs given
-    [ $# -gt 0 ] || return 0
-    say "stopping $*"
-    kill -TERM "$@" 2>/dev/null
-    local _ p left
-    for _ in $(seq 30); do
-        left=0
-        for p in "$@"; do alive "$p" && left=1; done
-        [ "$left" = 0 ] && return 0
-        sleep 0.1
-    done
-    kill -KILL "$@" 2>/dev/null
-    sleep 0.2
-}
-mounted_at() { awk -v m="$1" '$2 == m { f = 1 } END { exit !f }' /proc/mounts; }
-mounted() { mounted_at "$MNT"; }
-has_ns() { ip netns list 2>/dev/null | awk '{print $1}' | grep -qx "$1"; }
+. "$(dirname "$(readlink -f "$0")")/common.sh"
 
 # 1. the mounts (mnt, and mnt2 ... of further clients), then their clients (bounded: a
 #    dead server must not hang the unmount)
