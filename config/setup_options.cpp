@@ -163,4 +163,12 @@ std::optional<int64_t> parse_duration(std::string_view text) {
   return *n * unit;
 }
 
+ParsedOptions parse_command(const std::vector<std::string>& args, std::span<const OptionHelp> own,
+                            const Variant& v) {
+  std::vector<LongOption> known;
+  add_known(known, own);
+  add_known(known, setup_options(v));
+  return parse_long_options(args, known);
+}
+
 }  // namespace kr::app

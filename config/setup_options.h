@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ using SetupOption = OptionHelp;
 
 // The setup options of a program, as its Setup pull-down has them.
 std::vector<SetupOption> setup_options(const Variant& v);
+
+// A program's command line parsed against its own options and the setup options of v.
+ParsedOptions parse_command(const std::vector<std::string>& args, std::span<const OptionHelp> own,
+                            const Variant& v);
 
 // Takes the value of the setup option name (without its dashes; a flag's value is empty)
 // into o. Empty when taken, otherwise why the value cannot be taken.

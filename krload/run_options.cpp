@@ -19,10 +19,7 @@ constexpr OptionHelp own_options[] = {
 
 LoadCommand load_command(const std::vector<std::string>& args) {
   LoadCommand c;
-  std::vector<LongOption> known;
-  add_known(known, own_options);
-  add_known(known, setup_options(krload_variant()));
-  const ParsedOptions p = parse_long_options(args, known);
+  const ParsedOptions p = parse_command(args, own_options, krload_variant());
   if (!p.error.empty()) {
     c.error = p.error;
     return c;

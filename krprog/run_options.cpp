@@ -19,10 +19,7 @@ constexpr OptionHelp own_options[] = {
 
 TesterCommand tester_command(const std::vector<std::string>& args) {
   TesterCommand c;
-  std::vector<LongOption> known;
-  add_known(known, own_options);
-  add_known(known, setup_options(tester_variant()));
-  const ParsedOptions p = parse_long_options(args, known);
+  const ParsedOptions p = parse_command(args, own_options, tester_variant());
   if (!p.error.empty()) {
     c.error = p.error;
     return c;

@@ -23,14 +23,6 @@ namespace {
 #endif
 const std::string hosts_script = std::string(KR_NETRIG_SCRIPTS) + "/hosts.sh";
 
-std::string last_line(const std::string& text) {
-  std::string line, last;
-  std::istringstream in(text);
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
-  return last;
-}
-
 }  // namespace
 
 HostsRig::HostsRig(std::string name)

@@ -62,6 +62,8 @@ std::string read_all(int fd) {
   return out;
 }
 
+}  // namespace
+
 std::string last_line(const std::string& text) {
   std::string line, last;
   std::istringstream in(text);
@@ -69,8 +71,6 @@ std::string last_line(const std::string& text) {
     if (!line.empty()) last = line;
   return last;
 }
-
-}  // namespace
 
 std::vector<char*> c_strings(std::vector<std::string>& v) {
   std::vector<char*> out;

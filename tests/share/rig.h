@@ -22,6 +22,8 @@ struct Finished {
 Finished run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                      int timeout_s, const std::string& cwd = {});
 
+// The last line of text that is not empty (a script's last word, said before it failed).
+std::string last_line(const std::string& text);
 // argv or an environment as exec takes it: pointers into v, then a null pointer.
 std::vector<char*> c_strings(std::vector<std::string>& v);
 // This process's environment with the extra entries ("NAME=value") after it.
