@@ -105,9 +105,9 @@ std::vector<std::pair<size_t, int>> standing(const gk::Kit& kit) {
   return out;
 }
 
-// Points drawn above the band (200 Kbytes a second at level 2 lies over its top) stayed
-// after a scale change, and the next point joined them at the top of the frame. Every
-// scale change, the third sample's or a key's, now removes every point drawn so far.
+// Every scale change, the third sample's or a key's, removes every point drawn so far, those
+// above the band too (200 Kbytes a second at level 2 lies over its top), so the next point
+// never joins one at the top of the frame.
 TEST_F(GraphRunTest, AScaleChangeRemovesEveryPointDrawnSoFar) {
   struct Case {
     int32_t samples;
