@@ -163,12 +163,41 @@ std::optional<int64_t> parse_duration(std::string_view text) {
   return *n * unit;
 }
 
-ParsedOptions parse_command(const std::vector<std::string>& args, std::span<const OptionHelp> own,
-                            const Variant& v) {
+void parse_command(const std::vector<std::string>& args, std::span<const OptionHelp> own,
+                   const Variant& v, const OwnOption& take_own, CommandLine& c) {
   std::vector<LongOption> known;
   add_known(known, own);
   add_known(known, setup_options(v));
-  return parse_long_options(args, known);
+  const ParsedOptions p = parse_long_options(args, known);
+  if (!p.error.empty()) {
+    c.error = p.error;
+    return;
+  }
+  bool run_options = false;
+  for (const GivenOption& g : p.given) {
+    if (g.name == "run") {
+      c.run = true;
+      continue;
+    }
+    if (g.name == "help" || g.name == "version") {
+      (g.name == "help" ? c.help : c.version) = true;
+      continue;
+    }
+    run_options = true;
+    const bool setup =
+        std::none_of(own.begin(), own.end(), [&](const OptionHelp& o) { return g.name == o.name; });
+    if (std::string why = setup ? take_setup_option(c.setup, g.name, g.value, v) : take_own(g);
+        !why.empty()) {
+      c.error = "--" + g.name + " " + g.value + ": " + why;
+      return;
+    }
+  }
+  if (c.help || c.version) return;
+  if (std::string why = setup_options_conflict(c.setup); !why.empty()) {
+    c.error = why;
+    return;
+  }
+  if (!c.run && run_options) c.error = "these options go with --run";
 }
 
 }  // namespace kr::app

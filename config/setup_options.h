@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,9 +47,22 @@ using SetupOption = OptionHelp;
 // The setup options of a program, as its Setup pull-down has them.
 std::vector<SetupOption> setup_options(const Variant& v);
 
-// A program's command line parsed against its own options and the setup options of v.
-ParsedOptions parse_command(const std::vector<std::string>& args, std::span<const OptionHelp> own,
-                            const Variant& v);
+// What every program's command line holds: --run, --help, --version and the setup.
+struct CommandLine {
+  bool run = false, help = false, version = false;
+  SetupOptions setup;
+  std::string error;  // why the command line cannot be taken; empty when it can
+};
+
+// Takes one of a program's own options into its command; empty when taken, otherwise why
+// its value cannot be.
+using OwnOption = std::function<std::string(const GivenOption& g)>;
+
+// Parses args against the program's own options and the setup options of v into c: --run,
+// --help and --version, the setup's values as its pickers check them, and every other own
+// option through take_own. Every option but --help and --version goes with --run.
+void parse_command(const std::vector<std::string>& args, std::span<const OptionHelp> own,
+                   const Variant& v, const OwnOption& take_own, CommandLine& c);
 
 // Takes the value of the setup option name (without its dashes; a flag's value is empty)
 // into o. Empty when taken, otherwise why the value cannot be taken.

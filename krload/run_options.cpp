@@ -19,43 +19,15 @@ constexpr OptionHelp own_options[] = {
 
 LoadCommand load_command(const std::vector<std::string>& args) {
   LoadCommand c;
-  const ParsedOptions p = parse_command(args, own_options, krload_variant());
-  if (!p.error.empty()) {
-    c.error = p.error;
-    return c;
-  }
-  bool others = false;
-  for (const GivenOption& g : p.given) {
-    if (g.name == "run") {
-      c.run = true;
-    } else if (g.name == "help") {
-      c.help = true;
-    } else if (g.name == "version") {
-      c.version = true;
-    } else if (g.name == "verbose") {
-      c.verbose = others = true;
-    } else if (g.name == "for") {
-      others = true;
-      c.for_ms = parse_duration(g.value);
-      if (!c.for_ms) {
-        c.error = "--for " + g.value + ": a duration is a number with s, m or h (15m)";
-        return c;
-      }
-    } else {
-      others = true;
-      if (std::string why = take_setup_option(c.setup, g.name, g.value, krload_variant());
-          !why.empty()) {
-        c.error = "--" + g.name + " " + g.value + ": " + why;
-        return c;
-      }
-    }
-  }
-  if (c.help || c.version) return c;
-  if (std::string why = setup_options_conflict(c.setup); !why.empty()) {
-    c.error = why;
-    return c;
-  }
-  if (!c.run && others) c.error = "these options go with --run";
+  parse_command(
+      args, own_options, krload_variant(),
+      [&c](const GivenOption& g) {
+        if (g.name == "verbose") c.verbose = true;
+        if (g.name != "for") return std::string();
+        c.for_ms = parse_duration(g.value);
+        return c.for_ms ? std::string() : "a duration is a number with s, m or h (15m)";
+      },
+      c);
   return c;
 }
 

@@ -11,11 +11,9 @@
 
 namespace kr::app::krload {
 
-struct LoadCommand {
-  bool run = false, verbose = false, help = false, version = false;
+struct LoadCommand : CommandLine {
+  bool verbose = false;
   std::optional<int64_t> for_ms;  // --for DURATION
-  SetupOptions setup;
-  std::string error;  // why the command line cannot be taken; empty when it can
 };
 
 // args without the program's name.

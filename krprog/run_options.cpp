@@ -19,38 +19,14 @@ constexpr OptionHelp own_options[] = {
 
 TesterCommand tester_command(const std::vector<std::string>& args) {
   TesterCommand c;
-  const ParsedOptions p = parse_command(args, own_options, tester_variant());
-  if (!p.error.empty()) {
-    c.error = p.error;
-    return c;
-  }
-  bool setup_given = false;
-  for (const GivenOption& g : p.given) {
-    if (g.name == "run") {
-      c.run = true;
-    } else if (g.name == "json") {
-      c.json = true;
-    } else if (g.name == "save") {
-      c.save = g.value;
-    } else if (g.name == "help") {
-      c.help = true;
-    } else if (g.name == "version") {
-      c.version = true;
-    } else {
-      setup_given = true;
-      if (std::string why = take_setup_option(c.setup, g.name, g.value, tester_variant());
-          !why.empty()) {
-        c.error = "--" + g.name + " " + g.value + ": " + why;
-        return c;
-      }
-    }
-  }
-  if (c.help || c.version) return c;
-  if (std::string why = setup_options_conflict(c.setup); !why.empty()) {
-    c.error = why;
-    return c;
-  }
-  if (!c.run && (setup_given || c.json || c.save)) c.error = "these options go with --run";
+  parse_command(
+      args, own_options, tester_variant(),
+      [&c](const GivenOption& g) {
+        if (g.name == "json") c.json = true;
+        if (g.name == "save") c.save = g.value;
+        return std::string();
+      },
+      c);
   return c;
 }
 

@@ -10,11 +10,9 @@
 
 namespace kr::app {
 
-struct TesterCommand {
-  bool run = false, json = false, help = false, version = false;
+struct TesterCommand : CommandLine {
+  bool json = false;
   std::optional<std::string> save;  // --save NAME
-  SetupOptions setup;
-  std::string error;  // why the command line cannot be taken; empty when it can
 };
 
 // args without the program's name.
