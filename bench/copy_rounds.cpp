@@ -64,6 +64,12 @@ double median(std::vector<double> v) {
   return v.size() % 2 == 1 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
 }
 
+Spread spread(const std::vector<double>& v) {
+  if (v.empty()) return {};
+  const auto [least, most] = std::minmax_element(v.begin(), v.end());
+  return {median(v), *least, *most};
+}
+
 PairedFigures paired_figures(const Rounds& r, long long size) {
   PairedFigures f;
   const size_t n = std::min({r.copier_s.size(), r.dd_s.size(), r.dd_own_s.size()});
@@ -81,9 +87,10 @@ PairedFigures paired_figures(const Rounds& r, long long size) {
   f.copy_kib_s = rate(median(r.copier_s));
   f.dd_kib_s = rate(median(r.dd_s));
   f.dd_own_kib_s = rate(median(r.dd_own_s));
-  f.ratio_median = median(ratios);
-  f.ratio_min = *std::min_element(ratios.begin(), ratios.end());
-  f.ratio_max = *std::max_element(ratios.begin(), ratios.end());
+  const Spread by_round = spread(ratios);
+  f.ratio_median = by_round.median;
+  f.ratio_min = by_round.least;
+  f.ratio_max = by_round.most;
   f.own_ratio_median = median(own_ratios);
   return f;
 }

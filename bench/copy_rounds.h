@@ -34,6 +34,12 @@ PairedFigures paired_figures(const Rounds& r, long long size);
 
 double median(std::vector<double> v);
 
+// The median of round-by-round figures, with the least and the most (all 0 for none).
+struct Spread {
+  double median = 0, least = 0, most = 0;
+};
+Spread spread(const std::vector<double>& v);
+
 // n rounds after a warm-up; the order of the two alternates, so neither always follows
 // the other.
 Rounds run_rounds(app::Copier& copier, const Route& route, int n);

@@ -99,11 +99,10 @@ GraphLegCost measure_graph_leg(const std::string& dir, int samples, int rounds) 
   cost.legs = static_cast<int>(graph.ms.size());
   cost.text_ms = median(text.ms);
   cost.graph_ms = median(graph.ms);
-  cost.ratio = median(ratios);
-  if (!ratios.empty()) {
-    cost.ratio_min = *std::min_element(ratios.begin(), ratios.end());
-    cost.ratio_max = *std::max_element(ratios.begin(), ratios.end());
-  }
+  const Spread by_round = spread(ratios);
+  cost.ratio = by_round.median;
+  cost.ratio_min = by_round.least;
+  cost.ratio_max = by_round.most;
   cost.graph_draw_cpu_ms = (graph_cpu - copies_cpu) / (rounds * samples);
   fs::remove_all(root);
   return cost;

@@ -15,9 +15,10 @@ PairSummary summarize(const Pairs& p) {
   if (ratios.empty()) return s;
   s.ours = median(p.ours);
   s.anchor = median(p.anchor);
-  s.ratio_median = median(ratios);
-  s.ratio_min = *std::min_element(ratios.begin(), ratios.end());
-  s.ratio_max = *std::max_element(ratios.begin(), ratios.end());
+  const Spread by_round = spread(ratios);
+  s.ratio_median = by_round.median;
+  s.ratio_min = by_round.least;
+  s.ratio_max = by_round.most;
   return s;
 }
 

@@ -117,11 +117,10 @@ RunRecordsCost measure_run_records(const std::string& dir, int size, int samples
   cost.legs = static_cast<int>(in_run.all_ms.size());
   cost.run_ms = median(in_run.all_ms);
   cost.alone_ms = median(alone.all_ms);
-  cost.ratio = median(ratios);
-  if (!ratios.empty()) {
-    cost.ratio_min = *std::min_element(ratios.begin(), ratios.end());
-    cost.ratio_max = *std::max_element(ratios.begin(), ratios.end());
-  }
+  const Spread by_round = spread(ratios);
+  cost.ratio = by_round.median;
+  cost.ratio_min = by_round.least;
+  cost.ratio_max = by_round.most;
   cost.writes = in_run.writes;
   cost.after_write_ms = median(in_run.after_write_ms);
   cost.after_nothing_ms = median(in_run.after_nothing_ms);
