@@ -35,13 +35,13 @@ void open_screen(Tester& t, GraphView& v) {
   gk::DATARESET(k);
   // The first page goes into the series; the highest rate of the whole set decides how
   // far up the scales reach.
-  t.results.set(Order::physical);
   double highest = 0;
-  for (int i = 0; t.results.next(); ++i) {
-    const double kbs = decode_sno(t.results).W_KBSEC;
-    if (i < page_samples) gk::DATASTORE(k, kbs * 5, 0, 0, 0);
-    if (std::isfinite(kbs)) highest = std::max(highest, kbs);
-  }
+  int n = 0;
+  for_each_sno(t.results, [&](const SnoRecord& r) {
+    if (n++ < page_samples) gk::DATASTORE(k, r.W_KBSEC * 5, 0, 0, 0);
+    if (std::isfinite(r.W_KBSEC)) highest = std::max(highest, r.W_KBSEC);
+    return true;
+  });
   const double first_page_max = gk::GETMAX(k) / 5;
   t.g.view_large_rate = first_page_max >= high_rate ? 1 : 0;
   t.g.view_top_level = top_level(highest);
