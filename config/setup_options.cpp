@@ -1,7 +1,6 @@
 #include "config/setup_options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "platform/clock/calendar.h"
@@ -60,14 +59,8 @@ std::optional<int64_t> whole_number(std::string_view text, int64_t low, int64_t 
   return n;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::optional<SizeOption> parse_size(std::string_view text) {
-  std::string t = lower(clip(left_justify(text)));
+  std::string t = lower_ascii(clip(left_justify(text)));
   size_t digits_end = 0;
   while (digits_end < t.size() && t[digits_end] >= '0' && t[digits_end] <= '9') ++digits_end;
   const std::string unit = t.substr(digits_end);
@@ -151,7 +144,7 @@ std::string setup_options_conflict(const SetupOptions& o) {
 }
 
 std::optional<int64_t> parse_duration(std::string_view text) {
-  std::string t = lower(clip(left_justify(text)));
+  std::string t = lower_ascii(clip(left_justify(text)));
   int64_t unit = 1000;
   if (!t.empty() && (t.back() == 's' || t.back() == 'm' || t.back() == 'h')) {
     unit = t.back() == 's' ? 1000 : t.back() == 'm' ? 60'000 : 3'600'000;

@@ -1,6 +1,9 @@
 #include "core/kept_files.h"
 
+#include <algorithm>
 #include <array>
+
+#include "platform/text/fixed_string.h"
 
 namespace kr::app {
 namespace {
@@ -20,24 +23,15 @@ constexpr std::array<std::string_view, 2> working_extensions = {"llf", "lck"};
 // A saved set: NAME.KRD with NAME.k01, NAME.hdr and NAME.mem.
 constexpr std::array<std::string_view, 4> set_extensions = {"krd", "k01", "hdr", "mem"};
 
-std::string lower(std::string_view s) {
-  std::string l(s);
-  for (char& c : l)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return l;
-}
-
 template <size_t N>
 bool listed(const std::array<std::string_view, N>& names, std::string_view v) {
-  for (std::string_view n : names)
-    if (n == v) return true;
-  return false;
+  return std::ranges::find(names, v) != names.end();
 }
 
 }  // namespace
 
 std::string kept_file(std::string_view file_name) {
-  const std::string name = lower(file_name);
+  const std::string name = lower_ascii(file_name);
   const size_t dot = name.rfind('.');
   const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
   bool working = listed(working_names, name) || name.starts_with(load_prefix) ||

@@ -1,5 +1,6 @@
 #include "core/printer_settings.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -12,9 +13,7 @@ constexpr std::array<std::string_view, 5> ports = {"LPT1:", "LPT2:", "COM1:", "C
 
 template <size_t N>
 bool listed(const std::array<std::string_view, N>& names, std::string_view v) {
-  for (std::string_view n : names)
-    if (n == v) return true;
-  return false;
+  return std::ranges::find(names, v) != names.end();
 }
 
 }  // namespace

@@ -30,6 +30,14 @@ inline std::string pad(std::string_view s, size_t n) {
   return r;
 }
 
+// s with its ASCII letters in lower case (names compared as DOS compares them).
+inline std::string lower_ascii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
 template <size_t N>
 class Str {
  public:
