@@ -1,14 +1,20 @@
 # Korvalen: `make` builds, `make run` starts the tester, `make load` a load generator
 # beside it, `make setup` the printer setup in the tester's directory, `make test` runs every test, `make check` adds the clang build, the format
-# check and a bounded fuzz run.
+# check and a bounded fuzz run. `make install` installs under PREFIX (and DESTDIR), `make
+# deb` builds the Debian package. Every target first installs what it lacks with apt-get
+# (scripts/install-deps.sh, through sudo when not root).
 BUILD      ?= build
+DEB_BUILD  ?= build-deb
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 TEST_BUILD ?= build-test
 CLANG_BUILD ?= build-clang
 FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SCRATCH    ?= $(CURDIR)/scratch
 
-.PHONY: all run load setup test deps bench format clean check check-deps check-format check-clang check-fuzz
+.PHONY: all run load setup test deps bench format clean check check-deps check-format check-clang check-fuzz \
+  install deb
 
 all:
 	@scripts/install-deps.sh --build
@@ -25,11 +31,33 @@ load: all
 setup: all
 	@scripts/run-tester.sh $(BUILD)/krsetup $(SCRATCH)
 
+# The programs (stripped), manual pages, bash completion, examples and docs under PREFIX,
+# staged under DESTDIR when given: `sudo make install`, `make install DESTDIR=/tmp/stage`.
+install:
+	@scripts/install-deps.sh --build
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --strip
+
+# korvalen_VERSION_ARCH.deb, built in $(DEB_BUILD) for the prefix /usr by CPack.
+deb:
+	@scripts/install-deps.sh --deb
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	rm -f $(DEB_BUILD)/korvalen_*.deb
+	cd $(DEB_BUILD) && cpack -G DEB >/dev/null
+	@ls $(DEB_BUILD)/korvalen_*.deb
+
 deps:
 	@scripts/install-deps.sh
 
-test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKR_SANITIZE=ON -DKR_WERROR=ON >/dev/null
+# The package is built first: its tests install it, and the many-hosts test runs the
+# programs installed from it.
+test: deps deb
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKR_SANITIZE=ON -DKR_WERROR=ON \
+	  -DKR_PACKAGE_DIR=$(CURDIR)/$(DEB_BUILD) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -59,4 +87,4 @@ format:
 	@scripts/format.sh
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(DEB_BUILD)

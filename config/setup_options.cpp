@@ -31,6 +31,9 @@ constexpr SetupOption all_options[] = {
     {"count", "N", "Threshold: ... over each window of N samples"},
 };
 
+constexpr const char* listed_sizes_help =
+    "Transfer Size: a listed size in Kb (1 2 4 ... 1024 2048)";
+
 bool is_threshold(std::string_view name) {
   return name == "below" || name == "count";
 }
@@ -83,6 +86,10 @@ std::vector<SetupOption> setup_options(const Variant& v) {
   std::vector<SetupOption> list;
   for (const SetupOption& o : all_options)
     if (offers(v, o.name)) list.push_back(o);
+  // A program without "-Other-" takes the listed sizes only: its help offers no bytes.
+  if (!v.other_size)
+    for (SetupOption& o : list)
+      if (std::string_view(o.name) == "size") o.help = listed_sizes_help;
   return list;
 }
 

@@ -12,7 +12,7 @@ constexpr OptionHelp own_options[] = {
     {"for", "DURATION", "end after this time: 90s, 15m, 2h (seconds when bare)"},
     {"verbose", nullptr, "a line on stderr each minute: the copies and bytes moved"},
     {"help", nullptr, "this list"},
-    {"version", nullptr, "the program's name and version"},
+    {"version", nullptr, "the version, the commit it was built from, the libraries it found"},
 };
 
 }  // namespace

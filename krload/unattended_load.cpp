@@ -7,6 +7,7 @@
 #include "core/config_summary.h"
 #include "core/program_lock.h"
 #include "core/program_platform.h"
+#include "core/program_version.h"
 #include "krload/count_view.h"
 #include "krload/krload_cleanup.h"
 #include "krload/krload_variant.h"
@@ -49,7 +50,7 @@ int krload_command(const std::vector<std::string>& args) {
     return completed;
   }
   if (c.version) {
-    std::printf("%s\n", load_version);
+    std::fputs(version_text(load_version).c_str(), stdout);
     return completed;
   }
   const DriveSetting drives = drives_from_env(std::getenv("KORVALEN_DRIVES"));

@@ -12,7 +12,7 @@ constexpr OptionHelp own_options[] = {
     {"json", nullptr, "JSON Lines on stdout (a sample a line, then a summary) instead of CSV"},
     {"save", "NAME", "save the results set as NAME (NAME.KRD, .k01, .hdr, .mem) at the end"},
     {"help", nullptr, "this list"},
-    {"version", nullptr, "the program's name and version"},
+    {"version", nullptr, "the version, the commit it was built from, the libraries it found"},
 };
 
 }  // namespace

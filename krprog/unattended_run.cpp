@@ -8,6 +8,7 @@
 
 #include "core/config_summary.h"
 #include "core/program_platform.h"
+#include "core/program_version.h"
 #include "krprog/krprog.h"
 #include "platform/clock/calendar.h"
 #include "platform/files/whole_io.h"
@@ -69,7 +70,7 @@ int krprog_command(const std::vector<std::string>& args) {
     return 0;
   }
   if (c.version) {
-    std::printf("%s\n", tester_version);
+    std::fputs(version_text(tester_version).c_str(), stdout);
     return 0;
   }
   const DriveSetting drives = drives_from_env(std::getenv("KORVALEN_DRIVES"));
