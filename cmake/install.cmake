@@ -68,3 +68,12 @@ add_custom_target(kr_changelog ALL DEPENDS ${KR_CHANGELOG})
 install(FILES ${KR_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 include(${PROJECT_SOURCE_DIR}/cmake/package.cmake)
+
+# The tests that install the package (and the many-hosts test, which runs the programs
+# installed from it) find it here; make test builds it first and gives the directory.
+set(KR_PACKAGE_DIR "" CACHE PATH "Where make deb left korvalen_*.deb, for the package tests")
+if(KR_PACKAGE_DIR)
+  set(KR_PACKAGE_WHERE ${KR_PACKAGE_DIR})
+else()
+  set(KR_PACKAGE_WHERE ${PROJECT_BINARY_DIR}/no-package-configured)
+endif()
