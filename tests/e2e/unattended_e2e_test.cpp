@@ -134,15 +134,47 @@ TEST_F(Unattended, HelpAndVersionSayWhatTheyShouldAndABadOptionIsStatusTwo) {
   for (const char* o : {"--continuous", "--for DURATION", "--verbose", "--run"})
     EXPECT_NE(read("out").find(o), std::string::npos) << o;
   EXPECT_EQ(read("out").find("--below"), std::string::npos);
-  p = start({KR_KRPROG, "--version"});
+  // krload takes the listed sizes only, so its help offers no bytes.
+  EXPECT_EQ(read("out").find("1500B"), std::string::npos);
+  // The version, the commit of the build and the libraries found as the program runs.
+  for (const char* program : {KR_KRPROG, KR_KRLOAD, KR_KRSETUP}) {
+    p = start({program, "--version"});
+    EXPECT_EQ(p->wait(), 0);
+    const std::string v = read("out");
+    const std::string name = fs::path(program).filename().string();
+    EXPECT_EQ(v.substr(0, v.find('\n')),
+              name == "krload" ? "krload (Korvalen, Korvapump) 1.0" : name + " (Korvalen) 1.0");
+    for (const char* line :
+         {"\nbuilt from commit ", "\nncursesw: ncurses ", "\nlibc: glibc ", "\nlibcups: "})
+      EXPECT_NE(v.find(line), std::string::npos) << name << " lacks " << line << " in\n" << v;
+  }
+  p = start({KR_KRSETUP, "--help"});
   EXPECT_EQ(p->wait(), 0);
-  EXPECT_EQ(read("out"), "krprog (Korvalen) 1.0\n");
+  EXPECT_EQ(read("out").rfind("usage: krsetup ", 0), 0u) << read("out");
+  EXPECT_NE(read("out").find("  --version "), std::string::npos);
+  p = start({KR_KRSETUP, "--printer"});
+  EXPECT_EQ(p->wait(), 2);
+  EXPECT_EQ(read("err"), "krsetup: unknown option '--printer'\nTry 'krsetup --help'.\n");
   p = start({KR_KRPROG, "--run", "--every", "7"});
   EXPECT_EQ(p->wait(), 2);
   EXPECT_EQ(read("err"),
             "krprog: --every 7: the seconds are one of 0 5 10 15 30 60 120 300 600 900\n"
             "Try 'krprog --help'.\n");
   EXPECT_FALSE(fs::exists(dir.path() / "work/krconfig.dat"));
+}
+
+// A bad drive map keeps a run from starting as every refusal does: status 2 (at the
+// screen it is status 1, with the other start-ups that cannot work).
+TEST_F(Unattended, ABadDriveMapIsStatusTwoUnderRun) {
+  const std::string missing = (dir.path() / "none").string();
+  for (const char* program : {KR_KRPROG, KR_KRLOAD}) {
+    Spawned p({program, "--run", "--samples", "1"}, dir.path() / "work",
+              {"KORVALEN_DRIVES=T=" + missing}, dir.path() / "out", dir.path() / "err");
+    EXPECT_EQ(p.wait(), 2) << program;
+    const std::string name = fs::path(program).filename().string();
+    EXPECT_EQ(read("err"),
+              name + ": KORVALEN_DRIVES entry \"T=" + missing + "\": there is no such directory\n");
+  }
 }
 
 // Lines on stdout as the samples come, nothing on stderr that is no terminal; a rule's
