@@ -59,7 +59,9 @@ test: deps deb
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKR_SANITIZE=ON -DKR_WERROR=ON \
 	  -DKR_PACKAGE_DIR=$(CURDIR)/$(DEB_BUILD) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD) && status=0 && \
+	  { ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml || status=$$?; } && \
+	  /usr/bin/python3 $(CURDIR)/scripts/skip-reasons.py ctest-results.xml && exit $$status
 
 check: check-format check-clang check-fuzz
 
