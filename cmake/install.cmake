@@ -42,11 +42,15 @@ foreach(program IN LISTS KR_PROGRAMS)
 endforeach()
 add_custom_target(kr_man_pages ALL DEPENDS ${KR_MAN_PAGES})
 
-# The README's systemd service and timer, with the path the programs are installed to.
+# The README's systemd service and timer, with the path the programs are installed to:
+# written as the install runs, so a prefix given then (cmake --install --prefix, CPack's
+# /usr) is the one they name.
 set(KR_EXAMPLES_DIR ${PROJECT_BINARY_DIR}/examples)
 foreach(example korvalen.service korvalen.timer)
-  configure_file(${PROJECT_SOURCE_DIR}/docs/examples/${example}.in ${KR_EXAMPLES_DIR}/${example}
-                 @ONLY)
+  install(CODE "
+    set(CMAKE_INSTALL_FULL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/docs/examples/${example}.in\"
+                   \"${KR_EXAMPLES_DIR}/${example}\" @ONLY)")
   install(FILES ${KR_EXAMPLES_DIR}/${example}
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 endforeach()
