@@ -40,4 +40,9 @@ for program in krprog krload krsetup; do
 done
 grep -qx "ExecStart=$prefix/bin/krprog --run .*" "$root/share/doc/korvalen/examples/korvalen.service" ||
   fail "the service does not start $prefix/bin/krprog: $(grep ExecStart "$root/share/doc/korvalen/examples/korvalen.service")"
+# systemd reads \\ in ExecStart= as one backslash: krprog takes every option it is given.
+exec_start=$(sed -n "s|^ExecStart=$prefix/bin/krprog ||p" "$root/share/doc/korvalen/examples/korvalen.service")
+read -r -a args <<<"${exec_start//\\\\/\\}"
+"$root/bin/krprog" "${args[@]}" --help >/dev/null || fail "krprog refuses the service's ${args[*]}"
+[ "${args[3]}" = 'F:\' ] || fail "the service's --from is ${args[3]}"
 echo "installed under $prefix: $(wc -l <<<"$got") files"
