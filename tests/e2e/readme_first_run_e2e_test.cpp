@@ -74,7 +74,7 @@ std::vector<Step> steps_of(const std::string& item) {
 }
 
 bool is_key_name(const std::string& k) {
-  static const char* const names[] = {"Esc",  "Enter", "Tab",  "Space", "Backspace", "Up", "Down",
+  static const char* const names[] = {"Esc",  "Enter", "Tab",  "Space", "Backspace", "Up",  "Down",
                                       "Left", "Right", "Home", "End",   "PgUp",      "PgDn"};
   if (k.size() == 1) return std::isalnum(static_cast<unsigned char>(k[0])) != 0;
   return std::find(std::begin(names), std::end(names), k) != std::end(names);
