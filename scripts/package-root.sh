@@ -3,7 +3,8 @@
 # Runs COMMAND in a private mount namespace in which the Debian package DEB (or the newest
 # korvalen_*.deb in DIR) is installed with dpkg -i, as a site would install it. /usr, /etc
 # and /var are overlays there, whose changes land in a temporary directory that goes when
-# COMMAND ends: the machine's own files and its dpkg database are never touched.
+# COMMAND ends (a tmpfs of the namespace): the machine's own files and its dpkg database
+# are never touched.
 # Needs root (for the namespace and the mounts). Exit status: COMMAND's; 77 when the
 # package or the namespace cannot be had, with the reason on stderr.
 set -euo pipefail
@@ -28,12 +29,16 @@ export KR_PACKAGE_DEB=$deb KR_PACKAGE_LAYERS=$layers
 set +e
 unshare --mount --propagation private bash -c '
   set -e
+  # The changed files live in memory: a tmpfs takes an overlay upper layer wherever /tmp
+  # lies (an overlay itself in a container, which could not).
+  mount -t tmpfs -o mode=0755 korvalen-layers "$KR_PACKAGE_LAYERS" ||
+    { echo "package-root: a private mount namespace cannot be made here" >&2; exit 77; }
   for dir in /usr /etc /var; do
     name=${dir#/}
     mkdir -p "$KR_PACKAGE_LAYERS/$name/upper" "$KR_PACKAGE_LAYERS/$name/work"
     mount -t overlay "korvalen-$name" \
       -o "lowerdir=$dir,upperdir=$KR_PACKAGE_LAYERS/$name/upper,workdir=$KR_PACKAGE_LAYERS/$name/work" \
-      "$dir" || exit 77
+      "$dir" || { echo "package-root: overlay mounts cannot be made here" >&2; exit 77; }
   done
   if ! dpkg -i "$KR_PACKAGE_DEB" >"$KR_PACKAGE_LAYERS/dpkg-i.log" 2>&1; then
     cat "$KR_PACKAGE_LAYERS/dpkg-i.log" >&2
@@ -42,6 +47,4 @@ unshare --mount --propagation private bash -c '
   fi
   exec "$@"' package-root "$@"
 status=$?
-set -e
-[ "$status" = 77 ] && ! [ -e "$layers/usr/upper" ] && skip "overlay mounts cannot be made here"
 exit "$status"
