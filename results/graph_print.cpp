@@ -4,9 +4,9 @@
 
 #include "core/kept_files.h"
 #include "core/working_files.h"
-#include "platform/files/exit_request.h"
 #include "platform/print/kit_print.h"
 #include "platform/screen/keys.h"
+#include "platform/system/exit_request.h"
 #include "results/graph_view.h"
 
 namespace kr::app {

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/clock/calendar.h"
-#include "platform/dos/host_names.h"
 #include "platform/text/json_text.h"
 #include "platform/text/number_format.h"
+#include "platform/text/utf8.h"
 #include "results/export.h"
 
 namespace kr::app {

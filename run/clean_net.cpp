@@ -1,10 +1,11 @@
+#include "run/clean_net.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/system/detached_work.h"
-#include "run/do_it.h"
 #include "run/targets.h"
 
 namespace kr::app {

@@ -1,5 +1,5 @@
-// The graph run's screen: the time graph, its labels and axes, the static legend, the
-// latest sample's values, and the vertical scale.
+#include "run/graph_screen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -7,7 +7,6 @@
 #include "platform/clock/calendar.h"
 #include "platform/graphics/kit.h"
 #include "platform/text/number_format.h"
-#include "run/graph_run.h"
 #include "run/graph_scales.h"
 #include "run/run_leg.h"
 

@@ -6,11 +6,11 @@
 
 #include "core/updconfig.h"
 #include "core/variant.h"
-#include "platform/files/exit_request.h"
 #include "platform/system/detached_work.h"
-#include "run/do_it.h"
+#include "platform/system/exit_request.h"
+#include "run/clean_net.h"
+#include "run/run_clock.h"
 #include "run/run_log.h"
-#include "run/schedule.h"
 #include "run/targets.h"
 #include "run/timed_copy.h"
 

@@ -13,15 +13,9 @@
 
 #include "platform/files/file_status.h"
 #include "platform/files/staged_files.h"
+#include "platform/records/key_index.h"
 
 namespace kr {
-
-// The one key a file may have: a signed little-endian integer of 2 or 4 bytes at an offset
-// in the record, ascending. Records with equal keys keep the order they were added in.
-struct KeyDef {
-  uint32_t offset = 0;
-  uint32_t width = 2;
-};
 
 struct RecordFormat {
   std::string type;  // up to 8 characters, written into the header ("SNO", "SNC"...)

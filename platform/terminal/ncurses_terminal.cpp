@@ -24,10 +24,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/exit_request.h"
 #include "platform/graphics/cells_render.h"
 #include "platform/graphics/pixel_render.h"
 #include "platform/screen/keys.h"
+#include "platform/system/exit_request.h"
 #include "platform/terminal/ansi_colour.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_answers.h"

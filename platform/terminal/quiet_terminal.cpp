@@ -15,9 +15,9 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/dos/host_names.h"
-#include "platform/files/exit_request.h"
 #include "platform/screen/keys.h"
+#include "platform/system/exit_request.h"
+#include "platform/text/utf8.h"
 
 namespace kr {
 
