@@ -62,11 +62,7 @@ void legend(Tester& t) {
 
 void SCALE(Tester& t, int16_t& level) {
   level = corrected_level(level, t.g.etr_high != 0, t.g.etr_top_level);
-  gk::CLRWIN(t.kit, 101, 226, 1249, 975);
-  clear_labels(t.kit);
-  draw_labels(t.kit, level);
-  gk::DATAPC(t.kit, scale_level(level).data_pc);
-  gk::CLIPWIN(t.kit, 0, 0, 1349, 975);
+  show_level(t.kit, level);
 }
 
 void draw_graph_screen(Tester& t) {
