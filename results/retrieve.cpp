@@ -1,3 +1,5 @@
+#include "results/retrieve.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -9,7 +11,6 @@
 #include "core/text_utils.h"
 #include "core/updconfig.h"
 #include "platform/records/record_header.h"
-#include "results/file_menu.h"
 #include "results/save_as.h"
 #include "results/set_names.h"
 #include "results/set_window.h"
