@@ -42,14 +42,16 @@ install:
 
 # korvalen_VERSION_ARCH.deb, built in $(DEB_BUILD) for the prefix /usr by CPack, with the
 # compiler and linker flags Debian builds its packages with (dpkg-buildflags: fortified
-# calls, stack protector, read-only relocations bound at start).
+# calls, stack protector, read-only relocations bound at start). MAINTAINER='Name <mail>'
+# sets the package's Maintainer field.
 deb:
 	@scripts/install-deps.sh --deb
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_TESTS=OFF \
 	  -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  $(if $(MAINTAINER),-DKR_MAINTAINER="$(MAINTAINER)") >/dev/null
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	rm -f $(DEB_BUILD)/korvalen_*.deb
 	cd $(DEB_BUILD) && cpack -G DEB >/dev/null
