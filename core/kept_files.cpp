@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/files/staged_files.h"
 #include "platform/text/fixed_string.h"
 
 namespace kr::app {
 namespace {
 
 // The working files of the three programs, and the staging names of a retrieve.
-constexpr std::array<std::string_view, 13> working_names = {
+constexpr std::array<std::string_view, 14> working_names = {
     "korvalen.dat", "korvalen.k01", "korvalen.lck", "krconfig.dat", "krconfig.mem",
     "krsetup.dat",  "krload.dat",   "krload.mem",   "krload.lck",   "krretr_r.dat",
-    "krretr_r.k01", "krretr_c.dat", "krretr_c.mem"};
+    "krretr_r.k01", "krretr_c.dat", "krretr_c.mem", "krstage.lst"};
 // A damaged configuration or results file set aside: "krconfig.bad", "krconfig.bad.1.mem".
 constexpr std::array<std::string_view, 3> set_aside_stems = {"korvalen.bad", "krconfig.bad",
                                                              "krload.bad"};
@@ -38,6 +39,8 @@ std::string kept_file(std::string_view file_name) {
                  listed(working_extensions, ext);
   for (std::string_view stem : set_aside_stems)
     working = working || name == stem || name.starts_with(std::string(stem) + ".");
+  // A hidden file a save or a retrieve stages beside its name.
+  working = working || files::is_staged_name(file_name);
   if (working) return "A Working File Of Korvalen";
   if (listed(set_extensions, ext)) return "A Results Set Of Korvalen";
   return {};

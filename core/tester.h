@@ -99,5 +99,8 @@ struct Tester {
 
 // Host path of a working file in the program's directory.
 std::string working_file(const Tester& t, const std::string& name);
+// The working file that notes a save or a retrieve while its files are put in place, so
+// that a start after a kill can undo what it left (files::recover_staged).
+inline constexpr const char* staging_journal = "krstage.lst";
 
 }  // namespace kr::app
