@@ -44,7 +44,8 @@ extern "C" void note_stop(int sig) {
 void write_all(int fd, std::string_view s) {
   while (!s.empty()) {
     const ssize_t n = ::write(fd, s.data(), s.size());
-    if (n < 0 && errno == EINTR) continue;
+    // A reader that stopped reading must not hold a request to end.
+    if (n < 0 && errno == EINTR && !exit_requested()) continue;
     if (n <= 0) return;
     s.remove_prefix(static_cast<size_t>(n));
   }
@@ -139,8 +140,8 @@ int QuietTerminal::stop_signal() {
 void QuietTerminal::end(int status) {
   std::fflush(nullptr);
   const int sig = first_signal;
-  // The time limit ends the program the way a signal does, as it was asked to.
-  if (sig == SIGALRM) std::exit(status == 1 ? 0 : status);
+  // The time limit ends the program with the status its caller gives: it was asked for.
+  if (sig == SIGALRM) std::exit(status);
   if (sig != 0) {
     std::signal(sig, SIG_DFL);
     sigset_t set;
