@@ -52,7 +52,8 @@ void log_sample(Tester& t, int32_t sample) {
 }
 
 int64_t samples_logged(Tester& t) {
-  return keeps_results(t) ? t.results.records() : t.local.samples_counted;
+  // Records a full disk kept in memory are not stored: the count is of those on disk.
+  return keeps_results(t) ? t.results.records() - t.results.held() : t.local.samples_counted;
 }
 
 bool flush_log(Tester& t) {
