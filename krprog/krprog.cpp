@@ -3,6 +3,7 @@
 #include "config/rules.h"
 #include "config/setup_menu.h"
 #include "core/config_summary.h"
+#include "core/kept_files.h"
 #include "core/program_lock.h"
 #include "core/pulldown.h"
 #include "core/status.h"

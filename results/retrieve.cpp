@@ -1,13 +1,15 @@
+#include "results/retrieve.h"
+
 #include <vector>
 
 #include "config/load_file.h"
 #include "config/save_check.h"
 #include "core/config_summary.h"
+#include "core/kept_files.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "core/updconfig.h"
 #include "platform/files/staged_files.h"
-#include "results/file_menu.h"
 #include "results/save_as.h"
 #include "results/set_names.h"
 #include "results/set_window.h"

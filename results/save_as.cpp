@@ -6,6 +6,7 @@
 
 #include "config/save_check.h"
 #include "core/config_summary.h"
+#include "core/kept_files.h"
 #include "core/results_record.h"
 #include "core/status.h"
 #include "core/text_utils.h"

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/files/exit_request.h"
+#include "platform/system/exit_request.h"
 
 namespace kr {
 

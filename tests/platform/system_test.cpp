@@ -24,9 +24,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files/exit_request.h"
 #include "platform/system/detached_work.h"
 #include "platform/system/exit_list.h"
+#include "platform/system/exit_request.h"
 #include "platform/terminal/scripted_terminal.h"
 #include "tests/support/dos_temp_tree.h"
 #include "tests/support/no_thread_room.h"

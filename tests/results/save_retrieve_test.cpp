@@ -13,11 +13,12 @@
 
 #include "config/save_check.h"
 #include "core/config_summary.h"
+#include "core/kept_files.h"
 #include "core/status.h"
 #include "krprog/krprog.h"
 #include "krprog/main_screen.h"
 #include "platform/screen/keys.h"
-#include "results/file_menu.h"
+#include "results/retrieve.h"
 #include "results/save_as.h"
 #include "tests/support/free_space_reading.h"
 #include "tests/support/small_disk.h"
