@@ -89,7 +89,8 @@ bool is_staged_name(std::string_view name) {
   return i + 1 < name.size() && name[i] == '.';
 }
 
-StagedFiles::StagedFiles(std::string journal) : journal_(std::move(journal)) {}
+StagedFiles::StagedFiles(std::string journal, std::function<void(size_t)> before_placing)
+    : journal_(std::move(journal)), before_placing_(std::move(before_placing)) {}
 
 // A journal line: a kind, the device and inode of the file meant, its path and (for a
 // staged or set-aside file) the name it belongs under. Written before the step it notes.
@@ -197,6 +198,7 @@ FileStatus StagedFiles::commit() {
   size_t placed = 0, asided = 0;
   for (; placed < staged_.size(); ++placed) {
     Staged& f = staged_[placed];
+    if (before_placing_) before_placing_(placed);
     // What stands under the name now is what is set aside: the rule holds at this moment.
     struct stat now {};
     bool replaces = false;

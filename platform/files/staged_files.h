@@ -13,6 +13,7 @@
 // of this naming that the journal names by device and inode.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,9 @@ namespace kr::files {
 
 class StagedFiles {
  public:
-  // journal: the host path of the journal, or empty for none.
-  explicit StagedFiles(std::string journal = {});
+  // journal: the host path of the journal, or empty for none. before_placing, when given,
+  // runs before the commit puts file n (from 0) in place: where a test stops a commit.
+  explicit StagedFiles(std::string journal = {}, std::function<void(size_t n)> before_placing = {});
   // What was staged and not put in place goes.
   ~StagedFiles() { discard(); }
   StagedFiles(const StagedFiles&) = delete;
@@ -54,6 +56,7 @@ class StagedFiles {
   void undo(size_t placed, size_t asided);
 
   std::string journal_;
+  std::function<void(size_t)> before_placing_;
   std::string tag_;  // ".kr<pid>-<n>.": the prefix of this set's hidden names
   std::vector<Staged> staged_;
 };

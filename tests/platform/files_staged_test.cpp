@@ -160,5 +160,49 @@ TEST_F(StagedFilesTest, AStartAfterAKillRemovesWhatTheSetLeft) {
   EXPECT_FALSE(std::filesystem::exists(journal));
 }
 
+// Killed outright (a real child, SIGKILL) in the middle of putting a set in place, before
+// its second, third or fourth file: those before it are new, the others old. The next
+// start puts the older files back, removes the new one that had no older file and
+// everything hidden, and the older set stands whole.
+TEST_F(StagedFilesTest, AStartAfterAKillDuringTheCommitPutsTheOlderSetBack) {
+  for (const size_t killed_before : {1u, 2u, 3u}) {
+    for (const auto& e : std::filesystem::directory_iterator(t.path("set")))
+      std::filesystem::remove_all(e.path());
+    t.file("set/R.K", "old K");  // the older set: no R.D, and R.K, R.H, R.M
+    t.file("set/R.H", "old H");
+    t.file("set/R.M", "old M");
+    const std::string journal = t.path("krstage.lst");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      StagedFiles set(journal, [&](size_t n) {
+        if (n != killed_before) return;
+        (void)!::write(ready[1], "y", 1);
+        ::pause();  // killed here
+      });
+      for (const char* n : {"D", "K", "H", "M"})
+        if (!set.write(t.path(std::string("set/R.") + n), std::string("new ") + n).ok()) ::_exit(1);
+      (void)set.commit();
+      ::_exit(1);
+    }
+    ::close(ready[1]);
+    char stopped = 0;
+    ASSERT_EQ(::read(ready[0], &stopped, 1), 1) << killed_before;
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int ws = 0;
+    ASSERT_EQ(::waitpid(child, &ws, 0), child);
+    EXPECT_EQ(t.read("set/R.D"), "new D") << killed_before;  // the kill came part-way
+    EXPECT_EQ(t.read("set/R.M"), "old M") << killed_before;
+    recover_staged(journal);
+    EXPECT_EQ(names_in_set(), (std::vector<std::string>{"R.H", "R.K", "R.M"})) << killed_before;
+    for (const char* n : {"K", "H", "M"})
+      EXPECT_EQ(t.read(std::string("set/R.") + n), std::string("old ") + n) << killed_before;
+    EXPECT_FALSE(std::filesystem::exists(journal));
+  }
+}
+
 }  // namespace
 }  // namespace kr::files
