@@ -20,7 +20,7 @@
 namespace kr::app::krload {
 
 namespace {
-constexpr int completed = 0, error = 1, refused = 2;
+constexpr int completed = 0, refused = 2;  // 1, a copy failed, is the view's (CountView::status)
 }  // namespace
 
 int run_load_unattended(Tester& t, const LoadCommand& c,
