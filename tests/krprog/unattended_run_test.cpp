@@ -99,7 +99,8 @@ TEST_F(UnattendedRun, AFailedCopyIsToldTheRunGoesOnAndEndsWithStatusOne) {
   EXPECT_FALSE(exists("from/}@1kb.llf"));
 }
 
-TEST_F(UnattendedRun, ASecondTesterInTheDirectoryGetsFilesInUseAndEndsWithStatusOne) {
+// Nobody is there to answer "Files In Use": the run is refused as a rule refuses it.
+TEST_F(UnattendedRun, ASecondTesterInTheDirectoryGetsFilesInUseAndEndsWithStatusTwo) {
   configure({.iterations = 2});
   DirLock first;
   ASSERT_TRUE(first.acquire(path("work/korvalen.lck")).ok());
@@ -108,7 +109,7 @@ TEST_F(UnattendedRun, ASecondTesterInTheDirectoryGetsFilesInUseAndEndsWithStatus
     run({"--samples", "5"});
     ADD_FAILURE() << "the run went on";
   } catch (const test::ProgramEnded& e) {
-    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.status, 2);
   }
   EXPECT_EQ(told(), std::vector<std::string>{"Cannot open korvalen - Error: Files In Use"});
   EXPECT_EQ(read("work/krconfig.dat"), config);
@@ -131,34 +132,46 @@ TEST_F(UnattendedRun, OptionsARuleRefusesLeaveTheStoredSetupAsItWas) {
       {"10",
        rw,
        {"--files", "3", "--both-ways"},
-       "10: Cannot run \"Multi-File\" in \"Bi-Directional\""},
-      {"20", rw, {"--read-only", "--files", "2"}, "20: Cannot run \"Multi-File\" in \"Read Only\""},
+       "10: Cannot run \"Multi-File\" in \"Bi-Directional\" mode. Change --files 0 or --one-way."},
+      {"20",
+       rw,
+       {"--read-only", "--files", "2"},
+       "20: Cannot run \"Multi-File\" in \"Read Only\" mode. Change --files 0 or --read-write."},
       {"40",
        rw,
        {"--read-only", "--both-ways"},
-       "40: Cannot perform \"Read Only\" in \"Bi-Directional\""},
+       "40: Cannot perform \"Read Only\" in \"Bi-Directional\" mode. Change --one-way or "
+       "--read-write."},
       {"50",
        read_only,
        {"--read-write"},
-       "50: A drive and path in the \"To\" field is required in"},
+       "50: A drive and path in the \"To\" field is required in \"Read/Write\" mode. Change --to "
+       "or --read-only."},
       {"55",
        rw,
        {"--read-only", "--to", "C:\\to\\"},
-       "55: NUL is required in the \"To\" field for \"Read Only\""},
-      {"80", rw, {"--to", "C:/from"}, "80: \"From\" and \"To\" cannot be the same."},
+       "55: NUL is required in the \"To\" field for \"Read Only\" mode. Change --to NUL or "
+       "--read-write."},
+      {"80",
+       rw,
+       {"--to", "C:/from"},
+       "80: \"From\" and \"To\" cannot be the same. Change --from or --to."},
       {"140",
        {.iterations = 2, .name = "none"},
        {"--samples", "9"},
-       "140: No \"Transfer Size\" has been selected.  Please"},
+       "140: No \"Transfer Size\" has been selected. Change --size."},
       {"a path that is not there",
        rw,
        {"--to", "C:\\nowhere\\", "--samples", "7"},
        "--to C:\\nowhere\\: Path does not exist!"},
-      {"a size not listed",
+      {"the null device as From",
        rw,
-       {"--size", "3"},
-       "--size 3: not a listed size (1 2 4 8 16 32 64 128 256 512 1024 2048 Kb); bytes are "
-       "given as 1500B"},
+       {"--from", "nul"},
+       "--from nul: the null device holds no load file; give a drive and directory"},
+      {"an empty location, as it was given",
+       rw,
+       {"--from", ""},
+       "--from '': No drive specified; give a drive and directory"},
       {"vary without an interval",
        rw,
        {"--every", "0", "--vary"},
@@ -187,7 +200,7 @@ TEST_F(UnattendedRun, AStoredFromLocationThatWentAwayIsRefusedByRule120) {
   const std::string config = read("work/krconfig.dat");
   EXPECT_EQ(run({"--samples", "4"}), 2);
   EXPECT_EQ(told(),
-            std::vector<std::string>{"120: The \"From\" path does not exist.  Please enter"});
+            std::vector<std::string>{"120: The \"From\" path does not exist. Change --from."});
   EXPECT_EQ(read("work/krconfig.dat"), config);
 }
 
