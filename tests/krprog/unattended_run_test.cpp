@@ -1,9 +1,11 @@
 // krprog --run over the scripted copier: the records Run, Text keeps for the same setup,
 // its exit statuses, the lock, and the options the rules refuse changing nothing stored.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "config/load_file.h"
 #include "core/config_summary.h"
 #include "core/updconfig.h"
 #include "platform/clock/calendar.h"
@@ -164,6 +166,11 @@ TEST_F(UnattendedRun, OptionsARuleRefusesLeaveTheStoredSetupAsItWas) {
        rw,
        {"--to", "C:\\nowhere\\", "--samples", "7"},
        "--to C:\\nowhere\\: Path does not exist!"},
+      {"the null device as To in Read/Write",
+       rw,
+       {"--to", "NUL"},
+       "50: A drive and path in the \"To\" field is required in \"Read/Write\" mode. Change --to "
+       "or --read-only."},
       {"the null device as From",
        rw,
        {"--from", "nul"},
@@ -228,12 +235,55 @@ TEST_F(UnattendedRun, OptionsAreStoredAsTheSetupPickersStoreThem) {
   ASSERT_EQ(copier->calls.size(), 2u);
   EXPECT_EQ(copier->calls[1].to, "N:\\}@64kb.2");
 
+  // The null device is the To location of Read Only, given as the picker shows it.
+  EXPECT_EQ(run({"--read-only", "--to", "nul", "--samples", "1", "--files", "0"}), 0);
+  EXPECT_EQ(stored_config().B_DRVPATH, "NUL");
+  EXPECT_EQ(run({"--read-write", "--to", "N:/", "--samples", "1"}), 0);
+
   // A size in bytes is the "-Other-" size.
   EXPECT_EQ(run({"--size", "1500B", "--samples", "1", "--files", "0"}), 0);
   EXPECT_EQ(stored_config().FS_NAME, "}@other.llf");
   EXPECT_EQ(stored_config().FS_SIZE, 1500);
   EXPECT_FALSE(exists("work/}@64kb.llf"));
   EXPECT_EQ(read("work/}@other.llf").size(), 1500u);
+}
+
+// A run that gives the size already stored keeps the load file as it is; another size, or
+// a load file cut short, makes it afresh.
+TEST_F(UnattendedRun, TheSameSizeAgainKeepsTheLoadFile) {
+  CURRENT_CONF(t(), 1);
+  t().copier = copier.get();
+  const auto old_time =
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  const struct {
+    std::vector<std::string> args;
+    const char* file;
+    bool kept;
+  } steps[] = {
+      {{"--size", "64", "--samples", "1", "--from", "C:\\from", "--to", "C:\\to"},
+       "work/}@64kb.llf",
+       false},
+      {{"--size", "64", "--samples", "1"}, "work/}@64kb.llf", true},
+      {{"--size", "64Kb", "--samples", "2"}, "work/}@64kb.llf", true},
+      {{"--size", "1500B", "--samples", "1"}, "work/}@other.llf", false},
+      {{"--size", "1500B", "--samples", "1"}, "work/}@other.llf", true},
+      {{"--size", "1500B", "--samples", "1", "--cut"}, "work/}@other.llf", false},
+  };
+  for (const auto& step : steps) {
+    std::vector<std::string> args = step.args;
+    const bool cut = args.back() == "--cut";
+    if (cut) {
+      args.pop_back();
+      std::filesystem::resize_file(path(step.file), 1000);
+      std::filesystem::last_write_time(path(step.file), old_time);
+    }
+    EXPECT_EQ(run(args), 0) << args[1];
+    ASSERT_TRUE(exists(step.file)) << step.file;
+    EXPECT_EQ(std::filesystem::last_write_time(path(step.file)) == old_time, step.kept)
+        << args[1] << " " << args[3];
+    EXPECT_EQ(read(step.file), load_file_bytes(stored_config().FS_SIZE)) << args[1];
+    std::filesystem::last_write_time(path(step.file), old_time);
+  }
 }
 
 // --at a time already past today is tomorrow's; --until comes after the start.
