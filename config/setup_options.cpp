@@ -92,7 +92,7 @@ std::string take_setup_option(SetupOptions& o, std::string_view name, std::strin
   const int64_t n = taken.number;
   if (name == "from" || name == "to") {
     (name == "from" ? o.from : o.to) = location(taken.text);
-    (name == "from" ? o.from_given : o.to_given) = std::string(value);
+    (name == "from" ? o.from_given : o.to_given) = taken.text;
   } else if (name == "size") {
     o.size = SizeOption{n, taken.bytes};
   } else if (name == "samples") {

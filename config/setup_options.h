@@ -26,7 +26,7 @@ struct SizeOption {
 
 struct SetupOptions {
   std::optional<std::string> from, to;  // DOS locations in code page 437, "/" read as "\"
-  std::string from_given, to_given;     // as the command line gave them, for messages
+  std::string from_given, to_given;     // as given (in code page 437), for messages
   std::optional<SizeOption> size;
   std::optional<int64_t> samples;
   bool continuous = false;  // as many samples as the program takes

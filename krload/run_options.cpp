@@ -55,9 +55,10 @@ std::string load_usage() {
   for (const OptionRow& o : own_options) s += help_line(o, krload_variant());
   s += "\nSetup, as the Setup pull-down sets it:\n";
   for (const OptionRow& o : setup_options(krload_variant())) s += help_line(o, krload_variant());
-  s += "\nEvery way out (the samples done, --for, SIGINT, SIGTERM, SIGHUP) removes the load file\n"
-       "and the copies. Exit status: 0 completed, 1 an error (a copy failed), 2 refused by a\n"
-       "rule or a bad option; a signal ends the program by that signal after its clean-up.\n";
+  s += "\nA run needs --samples, --continuous or --for. Every way out (the samples done, --for,\n"
+       "SIGINT, SIGTERM, SIGHUP) removes the load file and the copies. Exit status: 0\n"
+       "completed, 1 an error (a copy failed), 2 refused by a rule, a bad option or Files In\n"
+       "Use; a signal ends the program by that signal after its clean-up.\n";
   return s;
 }
 

@@ -47,11 +47,15 @@ std::string tester_usage() {
   for (const OptionRow& o : own_options) s += help_line(o, tester_variant());
   s += "\nSetup, stored as the Setup pull-down stores it (what is not given stays):\n";
   for (const OptionRow& o : setup_options(tester_variant())) s += help_line(o, tester_variant());
-  s += "\nOne line a sample on stdout (CSV with the export's columns, or --json); progress on\n"
-       "stderr when it is a terminal, errors always. Exit status: 0 completed, 1 an error (a\n"
-       "copy failed, a file could not be written), 2 refused by a rule or a bad option, 3\n"
-       "completed and the threshold fired. SIGINT, SIGTERM and SIGHUP end the run the\n"
-       "orderly way (samples written, copies removed) and then the program by that signal.\n";
+  s += "\nOne line a sample on stdout: CSV under its column names (record, start, finish,\n"
+       "seconds, kbytes_per_second, bytes, failed, direction, and the return leg's for\n"
+       "--both-ways), or with --json a JSON object a sample and a summary (\"schema\":1).\n"
+       "Times are local with their UTC offset; E.T.R. in KB/s of 1,024 bytes. Progress on\n"
+       "stderr when it is a terminal, errors always. Exit status: 0 completed (or stdout's\n"
+       "reader went away), 1 an error (a copy failed, a file could not be written), 2 refused\n"
+       "by a rule, a bad option or Files In Use, 3 completed and the threshold fired. SIGINT,\n"
+       "SIGTERM and SIGHUP end the run the orderly way (samples written, copies removed) and\n"
+       "then the program by that signal.\n";
   return s;
 }
 

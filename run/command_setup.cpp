@@ -10,7 +10,6 @@
 #include "core/updconfig.h"
 #include "platform/dos/kept_dir.h"
 #include "platform/text/fixed_string.h"
-#include "platform/text/long_options.h"
 #include "platform/text/number_format.h"
 #include "run/prepare_run.h"
 
@@ -140,8 +139,10 @@ void make_choices(Tester& t, const SetupOptions& o, Target& to) {
 // empty (after telling why, with the value as it was given) when they would not.
 std::string checked_location(Tester& t, std::string_view option, std::string location,
                              const std::string& given) {
+  // given holds no control character: the command line's UTF-8 check refused them.
   auto refuse = [&](std::string_view why) {
-    t.p.con.tell("--" + std::string(option) + " " + shown_value(given) + ": " + std::string(why));
+    t.p.con.tell("--" + std::string(option) + " " + (given.empty() ? "''" : given) + ": " +
+                 std::string(why));
     return std::string();
   };
   const bool null_device = lower_ascii(location) == "nul" || lower_ascii(location) == "nul:";

@@ -70,7 +70,7 @@ TEST(CommandLine, NamesAndLocationsAreReadAsUtf8) {
   EXPECT_EQ(c.error, "");
   EXPECT_EQ(*c.save, "r\x82sum\x82");
   EXPECT_EQ(*c.setup.from, "F:\\\x82\\");
-  EXPECT_EQ(c.setup.from_given, "F:/\xc3\xa9/");
+  EXPECT_EQ(c.setup.from_given, "F:/\x82/");
 }
 
 TEST(CommandLine, KrloadNeedsAnEndItCanReachAndForAloneMeansContinuous) {

@@ -171,6 +171,10 @@ TEST_F(UnattendedRun, OptionsARuleRefusesLeaveTheStoredSetupAsItWas) {
        {"--to", "NUL"},
        "50: A drive and path in the \"To\" field is required in \"Read/Write\" mode. Change --to "
        "or --read-only."},
+      {"a path of a character beyond ASCII, told as it was typed",
+       rw,
+       {"--from", "C:/\xc3\xbc/"},
+       "--from C:/\x81/: Path does not exist!"},
       {"the null device as From",
        rw,
        {"--from", "nul"},
