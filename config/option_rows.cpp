@@ -5,10 +5,10 @@
 #include "config/frequencies.h"
 #include "config/load_file.h"
 #include "platform/clock/calendar.h"
-#include "platform/text/cp437.h"
 #include "platform/text/fixed_string.h"
 #include "platform/text/long_options.h"
 #include "platform/text/number_format.h"
+#include "platform/text/utf8.h"
 
 namespace kr::app {
 
@@ -122,7 +122,7 @@ TakenValue take_value(const OptionRow& r, std::string_view value, const Variant&
     case ValueKind::location:
     case ValueKind::name: {
       // Typed into a screen entry, the text would be code page 437.
-      const std::optional<std::string> text = cp437::text_from_utf8(value);
+      const std::optional<std::string> text = cp437_from_utf8(value);
       if (!text)
         taken.why = "not UTF-8 text, or a character the screen's code page 437 lacks";
       else

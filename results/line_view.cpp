@@ -6,20 +6,15 @@
 #include <cstring>
 
 #include "platform/clock/calendar.h"
-#include "platform/dos/host_names.h"
 #include "platform/text/json_text.h"
 #include "platform/text/number_format.h"
+#include "platform/text/utf8.h"
 
 namespace kr::app {
 
 namespace {
 
 constexpr const char* summary_exit = "run summary";
-
-// A leg that moved the file and whose figures are numbers, as the browser counts them.
-bool counts(double seconds, double rate) {
-  return rate != 0 && std::isfinite(seconds) && std::isfinite(rate);
-}
 
 std::string two(int n) {
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
@@ -50,16 +45,6 @@ const char* direction_word(bool bi) {
 }
 
 }  // namespace
-
-std::string iso_time(int32_t day, int32_t clock_value, int32_t utc_offset_seconds) {
-  const Date d = date_of(day);
-  const int32_t h = std::max(clock_value - 1, 0);
-  const int32_t offset_minutes = std::abs(utc_offset_seconds) / 60;
-  return std::to_string(d.year) + "-" + two(d.month) + "-" + two(d.day) + "T" + two(h / 360'000) +
-         ":" + two(h / 6'000 % 60) + ":" + two(h / 100 % 60) + "." + two(h % 100) +
-         (utc_offset_seconds < 0 ? "-" : "+") + two(offset_minutes / 60) + ":" +
-         two(offset_minutes % 60);
-}
 
 RateSummary summarise(const std::vector<double>& seconds, const std::vector<double>& rates,
                       int32_t load_size) {
@@ -100,7 +85,7 @@ void LineView::put(const std::string& line) {
 }
 
 std::string LineView::time_of(int32_t day, int32_t clock_value) const {
-  return iso_time(day, clock_value, t_.p.clock().utc_offset(day, clock_value));
+  return iso_time_with_offset(day, clock_value, t_.p.clock().utc_offset(day, clock_value));
 }
 
 void LineView::open() {
@@ -144,7 +129,7 @@ void LineView::show(std::string_view, const LegFigures& f, int32_t sample) {
 
 void LineView::count(Legs& legs, const LegNote& n, double seconds, double rate) {
   if (n.taken && !n.failed) legs.bytes += t_.SNC.FS_SIZE;
-  if (!counts(seconds, rate)) return;
+  if (!leg_counts(seconds, rate)) return;
   legs.seconds.push_back(seconds);
   legs.rates.push_back(rate);
 }

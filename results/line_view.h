@@ -41,10 +41,6 @@ struct RateSummary {
 RateSummary summarise(const std::vector<double>& seconds, const std::vector<double>& rates,
                       int32_t load_size);
 
-// A local time as the lines write it: ISO 8601 to the hundredth with the UTC offset,
-// 2027-01-04T03:19:37.09+00:00.
-std::string iso_time(int32_t day, int32_t clock_value, int32_t utc_offset_seconds);
-
 // What an object of the lines' JSON says of its own layout; a reader checks it.
 inline constexpr int64_t line_schema = 1;
 

@@ -43,6 +43,10 @@ int32_t SystemClock::utc_offset(int32_t day, int32_t clock_value) {
   return static_cast<int32_t>(local.tm_gmtoff);
 }
 
+int64_t monotonic_ms() {
+  return SystemClock{}.monotonic_ns() / 1'000'000;
+}
+
 void FakeClock::advance_ns(int64_t ns) {
   mono_ns_ += ns;
   sub_ns_ += ns;

@@ -3,8 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "platform/text/utf8.h"
-
 namespace kr::cp437 {
 
 namespace {
@@ -107,16 +105,6 @@ std::optional<uint8_t> from_unicode(char32_t u) {
   for (int c = 1; c < 256; ++c)
     if (unicode_of[static_cast<size_t>(c)] == u) return static_cast<uint8_t>(c);
   return std::nullopt;
-}
-
-std::optional<std::string> text_from_utf8(std::string_view utf8) {
-  std::string out;
-  for (const char32_t u : decode_utf8(utf8)) {
-    const std::optional<uint8_t> code = u < 0x20 || u == 0x7F ? std::nullopt : from_unicode(u);
-    if (!code) return std::nullopt;
-    out += static_cast<char>(*code);
-  }
-  return out;
 }
 
 char line_drawing_letter(uint8_t code) {

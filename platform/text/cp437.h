@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace kr::cp437 {
 
@@ -16,11 +14,6 @@ char32_t to_unicode(uint8_t code);
 // The code that shows as u, if any. ASCII maps to itself; a few look-alikes (Greek beta for
 // the sharp s) are accepted too.
 std::optional<uint8_t> from_unicode(char32_t u);
-
-// UTF-8 text (a command line's words) in code page 437, as the screen's entries hold what is
-// typed; nothing when it is not UTF-8 or holds a character the code page lacks (or a control
-// character, which no entry takes).
-std::optional<std::string> text_from_utf8(std::string_view utf8);
 
 // The letter of the VT100 line-drawing set that stands for the code ('q' for a horizontal
 // line; double lines become single), or 0 when the set has nothing close.
