@@ -50,9 +50,6 @@ constexpr OptionRow all_options[] = {
      "samples"},
 };
 
-constexpr const char* listed_sizes_help =
-    "Transfer Size: a listed size in Kb (1 2 4 ... 1024 2048)";
-
 bool is_threshold(std::string_view name) {
   return name == "below" || name == "count";
 }
@@ -83,10 +80,6 @@ std::vector<OptionRow> setup_options(const Variant& v) {
   std::vector<OptionRow> list;
   for (const OptionRow& o : all_options)
     if (offers(v, o.name)) list.push_back(o);
-  // A program without "-Other-" takes the listed sizes only: its help offers no bytes.
-  if (!v.other_size)
-    for (SetupOption& o : list)
-      if (std::string_view(o.name) == "size") o.help = listed_sizes_help;
   return list;
 }
 

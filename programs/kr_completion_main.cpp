@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/frequencies.h"
 #include "config/load_file.h"
-#include "config/setup_options.h"
 #include "krload/run_options.h"
 #include "krprog/run_options.h"
 #include "krsetup/krsetup_command.h"
@@ -63,8 +63,8 @@ std::string sizes() {
 
 std::string frequencies() {
   std::string s;
-  for (const int16_t n : kr::app::frequency_seconds)
-    s += (s.empty() ? "" : " ") + std::to_string(n);
+  for (const kr::app::Frequency& f : kr::app::frequencies)
+    s += (s.empty() ? "" : " ") + std::to_string(f.seconds);
   return s;
 }
 

@@ -159,7 +159,7 @@ TEST_F(Unattended, HelpAndVersionSayWhatTheyShouldAndABadOptionIsStatusTwo) {
   EXPECT_NE(read("out").find("  --version "), std::string::npos);
   p = start({KR_KRSETUP, "--printer"});
   EXPECT_EQ(p->wait(), 2);
-  EXPECT_EQ(read("err"), "krsetup: unknown option '--printer'\nTry 'krsetup --help'.\n");
+  EXPECT_EQ(read("err"), "krsetup: unknown option --printer\nTry 'krsetup --help'.\n");
   p = start({KR_KRPROG, "--run", "--every", "7"});
   EXPECT_EQ(p->wait(), 2);
   // A value a rule refuses is one line that says the rule; a word of no option points to

@@ -25,7 +25,8 @@ out=$(cd "$run/work" && KORVALEN_DRIVES="F=$run/from;T=$run/to" /usr/bin/krprog 
   --files 0 --below 0) || fail "krprog --run: status $?"
 echo "$out"
 [ "$(grep -c '"type":"sample"' <<<"$out")" = 2 ] || fail "krprog --run did not write 2 samples"
-grep -q '"type":"summary","samples":2,"failed":0' <<<"$out" || fail "krprog --run's summary"
+summary=$(grep '"type":"summary"' <<<"$out") || fail "krprog --run wrote no summary"
+grep -q '"samples":2,"failed":0,' <<<"$summary" || fail "krprog --run's summary: $summary"
 [ -z "$(ls -A "$run/to")" ] || fail "copies left in the To location: $(ls -A "$run/to")"
 
 page=$(MANPAGER=cat MANWIDTH=80 man krprog 2>&1) || fail "man krprog: status $?"
