@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/wide_settings.h"
 #include "platform/clock/calendar.h"
 #include "platform/text/fixed_string.h"
 #include "platform/text/number_format.h"
@@ -27,7 +28,11 @@ constexpr SetupOption all_options[] = {
     {"files", "N", "Multi-File: N target file names in turn (0: a single name)"},
     {"at", "HH:MM", "Schedule: start at this time (today, or tomorrow once it has passed)"},
     {"until", "HH:MM", "Schedule: end at the first sample from this time on"},
-    {"below", "KBS", "Threshold: start kr_proc.bat when the average E.T.R. is below KBS"},
+    {"block", "SIZE",
+     "Block Size: the timed copy's reads and writes, 512 to 16M bytes (30000, 64K, 1M)"},
+    {"below", "KBS",
+     "Threshold: start kr_proc.bat when the average E.T.R. is below KBS Kbytes of 1,000 bytes "
+     "a second (up to 30000000, or as 110M, 30G)"},
     {"count", "N", "Threshold: ... over each window of N samples"},
 };
 
@@ -124,11 +129,20 @@ std::string take_setup_option(SetupOptions& o, std::string_view name, std::strin
     const std::optional<int32_t> c = t.empty() ? std::nullopt : parse_time(t);
     if (!c || *c == 0) return "a time of day is HH:MM, from 00:00 to 23:59";
     (name == "at" ? o.at : o.until) = *c;
-  } else if (is_threshold(name)) {
-    // The picker's entries hold four digits.
+  } else if (name == "block") {
+    const std::optional<int32_t> b = parse_block_size(value);
+    if (!b) return "a block size is 512 to 16777216 bytes: 30000, 64K, 1M";
+    o.block = *b;
+  } else if (name == "below") {
+    const std::string_view t = clip(left_justify(value));
+    const std::optional<int32_t> kbs = t.empty() ? std::nullopt : parse_rate(t);
+    if (!kbs) return "a rate of 0 to 30000000 Kbytes (1,000 bytes) a second, or as 110M or 30G";
+    o.below = *kbs;
+  } else if (name == "count") {
+    // The picker's entry holds four digits.
     const auto n = whole_number(value, 0, 9999);
     if (!n) return "from 0 to 9999";
-    (name == "below" ? o.below : o.count) = static_cast<int32_t>(*n);
+    o.count = static_cast<int32_t>(*n);
   } else {
     return "not an option of this program";
   }

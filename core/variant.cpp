@@ -8,10 +8,10 @@
 namespace kr::app {
 
 namespace {
-constexpr std::array<SetupItem, 10> tester_setup = {
-    SetupItem::from,      SetupItem::to,         SetupItem::size,      SetupItem::samples,
-    SetupItem::frequency, SetupItem::read_write, SetupItem::direction, SetupItem::multi_file,
-    SetupItem::schedule,  SetupItem::threshold};
+constexpr std::array<SetupItem, 11> tester_setup = {
+    SetupItem::from,       SetupItem::to,         SetupItem::size,      SetupItem::samples,
+    SetupItem::frequency,  SetupItem::read_write, SetupItem::direction, SetupItem::multi_file,
+    SetupItem::schedule,   SetupItem::threshold,  SetupItem::block_size};
 
 constexpr Variant tester{
     .config_file = "krconfig.dat",
