@@ -170,9 +170,9 @@ struct ThresholdCase {
   const char* rate;
   const char* count;
   uint8_t on;
-  const char* panel;  // row 18 from column 52, trailing blanks left out
-  int32_t kbs;        // the rate the setup holds
-  int16_t lowkbs;     // what LOWKBS holds of it
+  const char* panel;        // row 18 from column 52, trailing blanks left out
+  int32_t kbs;              // the rate the setup holds
+  int16_t lowkbs;           // what LOWKBS holds of it
   const char* bucket_rate;  // the first 8 characters of BIT_BUCKET
 };
 void PrintTo(const ThresholdCase& c, std::ostream* os) {
@@ -248,17 +248,14 @@ TEST_P(SetupThresholdRefusal, ANegativeRateOrCountIsRefused) {
   EXPECT_EQ(text(18, 52, 24), pad("< 5 ETR for 3 Samples", 24));
 }
 
-INSTANTIATE_TEST_SUITE_P(Thresholds, SetupThresholdRefusal,
-                         ::testing::Values(ImpossibleThreshold{1, "-1"},
-                                           ImpossibleThreshold{2, "-1"},
-                                           ImpossibleThreshold{1, "-999"},
-                                           ImpossibleThreshold{2, "-"},
-                                           // Past 30 GB/s, a part of a Kbyte, no unit known.
-                                           ImpossibleThreshold{1, "30000001"},
-                                           ImpossibleThreshold{1, "31G"},
-                                           ImpossibleThreshold{1, "1.5"},
-                                           ImpossibleThreshold{1, "0.0005M"},
-                                           ImpossibleThreshold{1, "110K"}));
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, SetupThresholdRefusal,
+    ::testing::Values(ImpossibleThreshold{1, "-1"}, ImpossibleThreshold{2, "-1"},
+                      ImpossibleThreshold{1, "-999"}, ImpossibleThreshold{2, "-"},
+                      // Past 30 GB/s, a part of a Kbyte, no unit known.
+                      ImpossibleThreshold{1, "30000001"}, ImpossibleThreshold{1, "31G"},
+                      ImpossibleThreshold{1, "1.5"}, ImpossibleThreshold{1, "0.0005M"},
+                      ImpossibleThreshold{1, "110K"}));
 
 TEST_F(SetupTest, DisableClearsTheThreshold) {
   t().g.cur_low_kbs = 5;

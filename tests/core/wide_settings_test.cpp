@@ -50,12 +50,12 @@ TEST_F(WideSettings, FilesReadAsTheirBytesSayAndStayAsTheyAreWhenNothingChanges)
       {"a rate past the SHORT", 32767, bucket("00110000", "00000000"), 110000, 30000,
        "< 110000 ETR for 3 Spls", ""},
       // A program that knows only LOWKBS set the rate: its rate counts.
-      {"LOWKBS set since", 50, bucket("00110000", "00000000"), 50, 30000,
-       "< 50 ETR for 3 Samples", ""},
+      {"LOWKBS set since", 50, bucket("00110000", "00000000"), 50, 30000, "< 50 ETR for 3 Samples",
+       ""},
       {"a block of 1 MiB", 500, bucket("00000000", "01048576"), 500, 1048576,
        "< 500 ETR for 3 Samples", "Block Size    :  1048576 Bytes"},
-      {"no number in the bucket", 500, std::string(32, ' '), 500, 30000,
-       "< 500 ETR for 3 Samples", ""},
+      {"no number in the bucket", 500, std::string(32, ' '), 500, 30000, "< 500 ETR for 3 Samples",
+       ""},
       {"a block too small", 500, bucket("00000000", "00000100"), 500, 30000,
        "< 500 ETR for 3 Samples", ""},
       {"a block too large", 500, bucket("00000000", "99999999"), 500, 30000,
@@ -119,12 +119,26 @@ TEST(WideText, RatesAsThePickerAndTheCommandLineTakeThem) {
     const char* text;
     std::optional<int32_t> kbs;
   } cases[] = {
-      {"", 0},           {"0", 0},          {"  750 ", 750},       {"110000", 110000},
-      {"110M", 110000},  {"110m", 110000},  {"1.5G", 1500000},     {"30G", 30000000},
-      {"0.5M", 500},     {".5M", 500},      {"30000000", 30000000}, {"30000001", std::nullopt},
-      {"30.1G", std::nullopt}, {"1.5", std::nullopt}, {"0.0005M", std::nullopt},
-      {"12K", std::nullopt},   {"M", std::nullopt},   {"-5", std::nullopt},
-      {"1e6", std::nullopt},   {"9999999999", std::nullopt},
+      {"", 0},
+      {"0", 0},
+      {"  750 ", 750},
+      {"110000", 110000},
+      {"110M", 110000},
+      {"110m", 110000},
+      {"1.5G", 1500000},
+      {"30G", 30000000},
+      {"0.5M", 500},
+      {".5M", 500},
+      {"30000000", 30000000},
+      {"30000001", std::nullopt},
+      {"30.1G", std::nullopt},
+      {"1.5", std::nullopt},
+      {"0.0005M", std::nullopt},
+      {"12K", std::nullopt},
+      {"M", std::nullopt},
+      {"-5", std::nullopt},
+      {"1e6", std::nullopt},
+      {"9999999999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_rate(c.text), c.kbs) << '"' << c.text << '"';
 }
@@ -135,12 +149,12 @@ TEST(WideText, BlockSizesAsTheSetupItemAndTheCommandLineTakeThem) {
     std::optional<int32_t> bytes;
     const char* shown;  // block_size_text of the size taken
   } cases[] = {
-      {"30000", 30000, "30000B"},     {"512", 512, "512B"},          {"4096B", 4096, "4KiB"},
-      {"64K", 65536, "64KiB"},         {"64kib", 65536, "64KiB"},    {"1M", 1048576, "1MiB"},
-      {"1MiB", 1048576, "1MiB"},       {"16M", 16777216, "16MiB"},   {"16777216", 16777216, "16MiB"},
-      {"100000", 100000, "100000B"},   {"511", std::nullopt, ""},    {"16777217", std::nullopt, ""},
-      {"17M", std::nullopt, ""},       {"", std::nullopt, ""},       {"1G", std::nullopt, ""},
-      {"1.5M", std::nullopt, ""},      {"-1", std::nullopt, ""},
+      {"30000", 30000, "30000B"},    {"512", 512, "512B"},       {"4096B", 4096, "4KiB"},
+      {"64K", 65536, "64KiB"},       {"64kib", 65536, "64KiB"},  {"1M", 1048576, "1MiB"},
+      {"1MiB", 1048576, "1MiB"},     {"16M", 16777216, "16MiB"}, {"16777216", 16777216, "16MiB"},
+      {"100000", 100000, "100000B"}, {"511", std::nullopt, ""},  {"16777217", std::nullopt, ""},
+      {"17M", std::nullopt, ""},     {"", std::nullopt, ""},     {"1G", std::nullopt, ""},
+      {"1.5M", std::nullopt, ""},    {"-1", std::nullopt, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse_block_size(c.text), c.bytes) << '"' << c.text << '"';
