@@ -75,8 +75,8 @@ void DRAWLINE(Kit& kit, int x1, int y1, int x2, int y2, int style, int width, in
 void XYAXES(Kit& kit, int x, int y, int w, int h, int style, int back, int ticks, int colour);
 // Labels of `width` characters each, cut from labels in turn, as SAYSTRING texts of style,
 // back and colour starting at x, the first with its middle at height y (3 units higher:
-// beside the x axis where y is 2 under it) and each next `step` higher. A label the
-// clipping window would cut is not drawn.
+// beside the x axis where y is 2 under it) and each next `step` higher. A label whose height
+// lies outside the clipping window is not drawn; one inside it is drawn whole.
 void LABELY(Kit& kit, int x, int y, int step, int width, int style, int back, int colour,
             std::string_view labels);
 
