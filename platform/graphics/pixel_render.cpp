@@ -47,8 +47,7 @@ double digits_middle(const BitmapFont& f) {
   return (first + last) / 2.0;
 }
 
-GlyphAt cell_glyph(const PixelLayout& lay, const Text& t, Placed p, size_t i,
-                   const BitmapFont& f) {
+GlyphAt cell_glyph(const PixelLayout& lay, const Text& t, Placed p, size_t i, const BitmapFont& f) {
   GlyphAt g;
   const int x = (p.col + static_cast<int>(i)) * lay.cell_w;
   int y = p.row * lay.cell_h;
@@ -56,8 +55,7 @@ GlyphAt cell_glyph(const PixelLayout& lay, const Text& t, Placed p, size_t i,
   if (t.names_y) {
     // A Y label stands at the pixel height of its rate, not on its text row: the middle of
     // its digits on the middle of a line drawn at that height.
-    const double line_middle =
-        lay.row(*t.names_y + label_under_rate) + (lay.line_width - 1) / 2.0;
+    const double line_middle = lay.row(*t.names_y + label_under_rate) + (lay.line_width - 1) / 2.0;
     g.row = static_cast<int>(std::lround(line_middle - digits_middle(f)));
     y = g.row - f.top_in(lay.cell_h);
   }

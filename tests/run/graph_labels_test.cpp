@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 #include "platform/graphics/kit.h"
 #include "platform/graphics/pixel_layout.h"
 #include "platform/graphics/pixel_render.h"
+#include "platform/graphics/postscript.h"
 #include "run/graph_scales.h"
+#include "tests/support/ghostscript_page.h"
+#include "tests/support/temp_dir.h"
 
 namespace kr::app {
 namespace {
@@ -49,7 +53,8 @@ void expect_at_their_rates(const gk::Raster& r, const gk::PixelLayout& lay, int 
                            const std::string& what) {
   const int x0 = lay.column(15), x1 = lay.column(96);
   const std::vector<std::pair<int, int>> labels = ink_runs(r, x0, x1, 15);
-  const std::vector<std::pair<int, int>> lines = ink_runs(r, lay.column(600), lay.column(600) + 1, 14);
+  const std::vector<std::pair<int, int>> lines =
+      ink_runs(r, lay.column(600), lay.column(600) + 1, 14);
   ASSERT_EQ(labels.size(), 16u) << what;  // 0 and 15 steps inside the frame
   ASSERT_EQ(lines.size(), 15u) << what;
   for (size_t k = 0; k < labels.size(); ++k) {
@@ -65,9 +70,8 @@ void expect_at_their_rates(const gk::Raster& r, const gk::PixelLayout& lay, int 
       const auto& line = lines[lines.size() - k];
       rate_mid = (line.first + line.second) / 2.0;
     }
-    EXPECT_LE(std::abs(label_mid - rate_mid), 1.0)
-        << what << " level " << level << " label " << k << ": " << label_mid << " against "
-        << rate_mid;
+    EXPECT_LE(std::abs(label_mid - rate_mid), 1.0) << what << " level " << level << " label " << k
+                                                   << ": " << label_mid << " against " << rate_mid;
   }
 }
 
@@ -93,6 +97,32 @@ TEST(GraphLabels, StandWithinAPixelOfTheirRatesOnCellsOfEverySize) {
                               std::to_string(c.w) + "x" + std::to_string(c.h) + " cells, " +
                                   std::to_string(rows) + " rows");
       }
+}
+
+// PostScript, read back by Ghostscript at 144 dots an inch: each label's ink and its rate's
+// line within a dot.
+TEST(GraphLabels, StandWithinADotOfTheirRatesInPostScript) {
+  test::TempDir dir;
+  for (const int level : {2, 4, 11}) {
+    const gk::Kit kit = labelled(level);
+    const std::string ps = dir.path().string() + "/graph.ps";
+    std::ofstream(ps, std::ios::binary) << gk::encode_postscript(kit.list, gk::paper_palette(), "");
+    const test::GhostscriptPage page(ps, dir.path().string() + "/graph.pgm");
+    ASSERT_TRUE(page.ok());
+    const auto labels = page.ink_runs(15, 96, 128);
+    const auto lines = page.ink_runs(600, 601);
+    // The lines from the top: 15 steps, then the frame's bottom.
+    ASSERT_EQ(labels.size(), 16u) << level;
+    ASSERT_GE(lines.size(), 16u) << level;
+    for (size_t k = 0; k < 16; ++k) {
+      const auto& label = labels[labels.size() - 1 - k];
+      const auto& line = lines[lines.size() - 1 - k];
+      EXPECT_LE(std::abs((label.first + label.second) / 2.0 - (line.first + line.second) / 2.0),
+                1.0)
+          << "level " << level << " label " << k << ": rows " << label.first << "-" << label.second
+          << " against " << line.first << "-" << line.second;
+    }
+  }
 }
 
 }  // namespace
