@@ -116,6 +116,9 @@ TEST_F(TimedCopy, ReadsAndWritesInBlocksOfTheSizeSet) {
       {30'000, 2'048'000, 69}, {1'048'576, 2'048'000, 2},  {65'536, 65'536, 1}, {65'536, 65'537, 2},
       {512, 5'000, 10},        {16'777'216, 2'048'000, 1}, {30'000, 0, 0},
   };
+  // A first copy does what a process does once (the first of a kind of call).
+  write("from/load.llf", pattern(1000));
+  ASSERT_TRUE(TimedCopier(clock, *dos).copy("C:\\from\\load.llf", "N:\\load.llf").status.ok());
   for (const auto& c : cases) {
     const std::string bytes = pattern(c.size);
     write("from/load.llf", bytes);
