@@ -11,10 +11,18 @@ namespace {
 
 TEST(RateArgument, FiveCharactersCutFromTheDecimalWithoutTrailingBlanks) {
   const std::pair<double, const char*> cases[] = {
-      {65.536, "65.53"}, {12.3456, "12.34"},  {1234.5, "1234."},   {100, "100"},
-      {0, "0"},          {12345.6, "12345"},  {0.000012, "0.000"}, {7.5, "7.5"},
+      {65.536, "65.53"},
+      {12.3456, "12.34"},
+      {1234.5, "1234."},
+      {100, "100"},
+      {0, "0"},
+      {12345.6, "12345"},
+      {0.000012, "0.000"},
+      {7.5, "7.5"},
       // Today's rates keep their whole digits: cut, 102,400 would read as 10,240.
-      {123456.7, "123456"}, {102400, "102400"}, {29999999.5, "29999999"},
+      {123456.7, "123456"},
+      {102400, "102400"},
+      {29999999.5, "29999999"},
   };
   for (auto [rate, arg] : cases) EXPECT_EQ(rate_argument(rate), arg) << rate;
 }
