@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase{7, 8, 31, " Uni-Directional "},
                       ItemCase{8, 9, 34, " Single File Name    "},
                       ItemCase{9, 8, 39, "Start time  :"},
-                      ItemCase{10, 8, 31, " Enable Notification  "}));
+                      ItemCase{10, 8, 31, " Enable Notification  "},
+                      ItemCase{11, 15, 25, "Block Size in Bytes:"}));
 
 TEST_F(SetupTest, WorkingCopiesAreStoredAfterAnyPicker) {
   t().g.cur_direct_mode = 1;
