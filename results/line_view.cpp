@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/variant.h"
 #include "platform/clock/calendar.h"
 #include "platform/text/json_text.h"
 #include "platform/text/number_format.h"
@@ -64,17 +65,28 @@ void LineView::put(const std::string& line) {
 void LineView::open() {
   bi_ = t_.g.cur_direct_mode == 1;
   began_ns_ = t_.p.clock().monotonic_ns();
-  if (format_ == LineFormat::csv) {
-    put(export_header(t_.SNC, 0, bi_).back());
-    return;
-  }
+  if (format_ == LineFormat::csv) put(export_header(t_.SNC, 0, bi_).back());
   // Told on every way out once the samples began: the samples taken are worth a summary
   // even when a signal ends the run.
-  summary_.emplace(t_.p.exits(), summary_exit, [this] {
-    if (progress_) progress_("");
-    // On the way out nothing more can be done about an output that fails.
-    (void)out_.write(json_summary() + "\n");
-  });
+  summary_.emplace(t_.p.exits(), summary_exit, [this] { tell_end(); });
+}
+
+void LineView::tell_end() {
+  if (progress_) progress_("");
+  // What is stored is what the results file holds on disk once the last write was tried.
+  int64_t stored = samples_;
+  std::string why;
+  if (t_.variant.run_log == RunLog::results_file) {
+    if (!t_.results.flush()) why = t_.results.error_text();
+    stored = std::min(samples_, t_.results.records() - t_.results.held());
+  }
+  // On the way out nothing more can be done about an output that fails.
+  if (format_ == LineFormat::json) {
+    (void)out_.write(json_summary(stored, why) + "\n");
+  } else if (stored < samples_) {
+    (void)out_.write("# samples " + std::to_string(stored + 1) + " to " + std::to_string(samples_) +
+                     " not stored: " + (why.empty() ? std::string("error") : why) + "\n");
+  }
 }
 
 void LineView::copied(std::string_view from, std::string_view to, const FileStatus& outcome) {
@@ -152,7 +164,7 @@ std::string LineView::json_sample(const SnoRecord& r) const {
   return o.text();
 }
 
-std::string LineView::json_summary() const {
+std::string LineView::json_summary(int64_t stored, const std::string& why) const {
   const RateSummary w = summarise(w_seconds_, w_rates_, t_.SNC.FS_SIZE);
   JsonObject o;
   o.add("type", "summary")
@@ -170,6 +182,11 @@ std::string LineView::json_summary() const {
         .add("return_maximum", r.largest);
   }
   o.add("completed", completed_).add("threshold_fired", t_.local.notified);
+  if (stored < samples_) {
+    JsonObject lost;
+    lost.add("first", stored + 1).add("last", samples_).add("error", why.empty() ? "error" : why);
+    o.add("stored", stored).add_json("not_stored", lost.text());
+  }
   return o.text();
 }
 
