@@ -56,7 +56,8 @@ int32_t stored_low_kbs(const SncRecord& r) {
 }
 
 void store_low_kbs(SncRecord& r, int32_t kbs) {
-  const int32_t k = std::clamp(kbs, 0, max_low_kbs);
+  // A rate below 0 (which nothing offers, but an old file may hold) is kept as it was.
+  const int32_t k = std::clamp(kbs, int32_t{-32'768}, max_low_kbs);
   // A record that holds the rate already keeps its bytes, a stale bucket beside it too.
   if (stored_low_kbs(r) == k) return;
   r.LOWKBS = static_cast<int16_t>(std::min(k, short_low_kbs));

@@ -94,6 +94,7 @@ TEST_F(WideSettings, RatesAndBlocksAreStoredSoThatOldReadersFindWhatFits) {
       {110000, 65536, 32767, "0011000000065536"},
       {30000000, 16777216, 32767, "3000000016777216"},
       {5, 512, 5, "0000000000000512"},
+      {-5, 30000, -5, "0000000000000000"},  // kept as an old file held it
   };
   for (const Stored& c : cases) {
     t().g.cur_low_kbs = c.rate;
