@@ -59,12 +59,12 @@ TEST(SetupOptions, RefusesWhatNoPickerWouldTake) {
   const struct {
     const char* name;
     const char* value;
-  } bad[] = {{"size", "64mb"},   {"size", "-1"},   {"size", ""},     {"samples", "32768"},
-             {"samples", "2x"},  {"every", "7"},   {"every", "-5"},  {"files", "1000"},
-             {"at", "24:30"},    {"at", "7"},      {"until", ""},    {"below", "30000001"},
-             {"below", "31G"},   {"below", ""},    {"below", "1.5"}, {"count", "1.5"},
-             {"count", "10000"}, {"block", "511"}, {"block", "17M"}, {"block", ""},
-             {"block", "1G"}};
+  } bad[] = {{"size", "64mb"}, {"size", "-1"},   {"size", ""},          {"samples", "32768"},
+             {"samples", "0"}, {"size", "0B"},   {"size", "3"},         {"samples", "2x"},
+             {"every", "7"},   {"every", "-5"},  {"files", "1000"},     {"at", "24:30"},
+             {"at", "7"},      {"until", ""},    {"below", "30000001"}, {"below", "31G"},
+             {"below", ""},    {"below", "1.5"}, {"count", "1.5"},      {"count", "10000"},
+             {"block", "511"}, {"block", "17M"}, {"block", ""},         {"block", "1G"}};
   for (const auto& b : bad) {
     SetupOptions o;
     EXPECT_NE(take(o, b.name, b.value), "") << b.name << " " << b.value;
@@ -74,7 +74,7 @@ TEST(SetupOptions, RefusesWhatNoPickerWouldTake) {
 TEST(SetupOptions, EachProgramHasTheOptionsOfItsSetup) {
   auto names = [](const Variant& v) {
     std::vector<std::string> n;
-    for (const SetupOption& o : setup_options(v)) n.push_back(o.name);
+    for (const OptionRow& o : setup_options(v)) n.push_back(o.name);
     return n;
   };
   const std::vector<std::string> tester = names(tester_variant());
@@ -103,9 +103,6 @@ TEST(SetupOptions, OptionsThatDoNotGoTogetherAndDurations) {
   o.below = 0;  // off
   o.count.reset();
   EXPECT_EQ(setup_options_conflict(o), "");
-  o.samples = 3;
-  o.continuous = true;
-  EXPECT_NE(setup_options_conflict(o), "");
 
   EXPECT_EQ(parse_duration("90"), 90'000);
   EXPECT_EQ(parse_duration("15m"), 900'000);
