@@ -251,8 +251,8 @@ std::string LineView::json_setup() const {
       .add("read_only", c.READ_WRITE == 0)
       .add("multi_file", int64_t{c.FILL_CACHE != 0 ? c.CACHE_HITS : 0})
       .add("frequency_seconds", int64_t{c.INTERVALS})
-      .add("variable", c.RANDOMIZE != 0);
-  // The copies' block size joins here, as "block_bytes", once a run can choose it.
+      .add("variable", c.RANDOMIZE != 0)
+      .add("block_bytes", int64_t{t_.g.cur_block_size});
   return o.text();
 }
 
