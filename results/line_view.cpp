@@ -165,8 +165,11 @@ void LineView::kept(const SnoRecord& r) {
 
 void LineView::close() {
   completed_ = true;
-  if (summary_) summary_->run();
-  if (progress_) progress_("");
+  // The summary's way out clears the progress line first; a view never opened clears it here.
+  if (summary_)
+    summary_->run();
+  else if (progress_)
+    progress_("");
 }
 
 std::string LineView::csv_header() const {
