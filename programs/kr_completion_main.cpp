@@ -76,11 +76,12 @@ std::string script(const std::string& program, const std::string& usage) {
   };
   for (const Listed& o : options) {
     words += (words.empty() ? "" : " ") + ("--" + o.name);
+    // The Transfer Size and Frequency lists by their options; other values are typed.
     if (o.value == "LOCATION")
       add(dirs, o.name);
-    else if (o.value == "SIZE")
+    else if (o.name == "size")
       add(size_opts, o.name);
-    else if (o.value == "SECONDS")
+    else if (o.name == "every")
       add(every_opts, o.name);
     else if (!o.value.empty())
       add(other_values, o.name);

@@ -45,12 +45,13 @@ def check(completion_dir, name, program, cwd):
     if complete(script, [name, "--re"], cwd) != [o for o in listed if o.startswith("--re")]:
         faults.append(f"{name}: --re does not complete to the options that begin so")
     for option, least in (("--size", 12), ("--every", 10)):
-        if option not in listed:
+        if option in listed and len(complete(script, [name, option, ""], cwd)) < least:
+            faults.append(f"{name} {option}: offers {complete(script, [name, option, ''], cwd)}")
+    # Whatever is offered after an option that takes a value, the program takes.
+    for option in re.findall(r"^\s+(--[a-z][a-z0-9-]*) [A-Z]", help_text, re.M):
+        if option in ("--from", "--to"):
             continue
-        values = complete(script, [name, option, ""], cwd)
-        if len(values) < least:
-            faults.append(f"{name} {option}: offers {values}")
-        for v in values:
+        for v in complete(script, [name, option, ""], cwd):
             if not takes(program, option, v):
                 faults.append(f"{name} {option} {v}: offered, but {name} refuses it")
     for option in ("--from", "--to"):

@@ -10,7 +10,8 @@ import sys
 
 # One of each pair or group is enough: the setup has no choice left to what was stored.
 WHOLE_SETUP = [["from"], ["to"], ["size"], ["samples"], ["every"], ["vary", "steady"],
-               ["read-only", "read-write"], ["both-ways", "one-way"], ["files"], ["below"]]
+               ["read-only", "read-write"], ["both-ways", "one-way"], ["files"], ["block"],
+               ["below"]]
 
 
 def example_lines(path):

@@ -22,7 +22,7 @@ trap 'rm -rf "$run"' EXIT
 mkdir "$run/from" "$run/to" "$run/work"
 out=$(cd "$run/work" && KORVALEN_DRIVES="F=$run/from;T=$run/to" /usr/bin/krprog --run --json \
   --from 'F:\' --to 'T:\' --size 64 --samples 2 --every 0 --steady --read-write --one-way \
-  --files 0 --below 0) || fail "krprog --run: status $?"
+  --files 0 --block 30000 --below 0) || fail "krprog --run: status $?"
 echo "$out"
 [ "$(grep -c '"type":"sample"' <<<"$out")" = 2 ] || fail "krprog --run did not write 2 samples"
 summary=$(grep '"type":"summary"' <<<"$out") || fail "krprog --run wrote no summary"
