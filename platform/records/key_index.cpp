@@ -25,7 +25,10 @@ void KeyIndex::assign(std::vector<int32_t> keys_by_recno) {
   entries_.resize(keys_.size());
   for (size_t i = 0; i < keys_.size(); ++i)
     entries_[i] = KeyEntry{keys_[i], static_cast<uint32_t>(i + 1)};
-  std::sort(entries_.begin(), entries_.end(), before);
+  // Records are mostly added in the order of their keys: then they are in order already.
+  const auto less = [](const KeyEntry& a, const KeyEntry& b) { return before(a, b); };
+  if (!std::is_sorted(entries_.begin(), entries_.end(), less))
+    std::sort(entries_.begin(), entries_.end(), less);
   ranks_ok_ = false;
 }
 
