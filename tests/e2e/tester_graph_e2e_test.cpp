@@ -43,6 +43,7 @@ class GraphRun : public TesterSession {
       for (int i = 1; i < frequency; ++i) pty.press("Down");
       pty.press("Enter");
       ASSERT_TRUE(wait_text(" Non-Variable ")) << pty.dump();
+      pty.press("Down");  // the first item is Variable
       pty.press("Enter");
       ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
     }
