@@ -12,14 +12,6 @@ bool before(const KeyEntry& a, const KeyEntry& b) {
 
 }  // namespace
 
-int32_t key_value(const uint8_t* record, const KeyDef& def) {
-  const uint8_t* p = record + def.offset;
-  if (def.width == 2) return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-  uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-  return static_cast<int32_t>(v);
-}
-
 void KeyIndex::assign(std::vector<int32_t> keys_by_recno) {
   keys_ = std::move(keys_by_recno);
   entries_.resize(keys_.size());

@@ -17,8 +17,15 @@ struct KeyEntry {
   friend bool operator==(const KeyEntry&, const KeyEntry&) = default;
 };
 
-// The signed key value of a record's bytes (2 or 4 bytes, little-endian).
-int32_t key_value(const uint8_t* record, const KeyDef& def);
+// The signed key value of a record's bytes (2 or 4 bytes, little-endian); inline, as open()
+// takes it from every record.
+inline int32_t key_value(const uint8_t* record, const KeyDef& def) {
+  const uint8_t* p = record + def.offset;
+  if (def.width == 2) return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+  uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<int32_t>(v);
+}
 
 class KeyIndex {
  public:

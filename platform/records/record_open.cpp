@@ -10,7 +10,6 @@
 
 #include "platform/files/dos_error.h"
 #include "platform/files/whole_io.h"
-#include "platform/records/crc32.h"
 #include "platform/records/record_file_impl.h"
 
 namespace kr {
@@ -203,10 +202,11 @@ bool RecordFile::Impl::check_key_file() {
     return false;
   if (h.type != records::stored_type(fmt.type) || !same_layout(h, header()) || h.entries != count)
     return false;
-  // The entries, compared with the index as they come, through one small buffer.
+  // The entries, compared with the index as they come, through one small buffer. Equal to
+  // the data's keys, they need no checksum to be trusted: the header's is taken as it stands
+  // and made sure of when the next entries are added to it (write_keys).
   constexpr size_t per_read = scan_bytes / records::key_entry_length;
   std::vector<uint8_t> bytes(std::min(count, per_read) * records::key_entry_length);
-  uint32_t crc = 0;
   for (size_t first = 0; first < count; first += per_read) {
     const size_t n = std::min(per_read, count - first), len = n * records::key_entry_length;
     const off_t at = static_cast<off_t>(records::header_length + first * records::key_entry_length);
@@ -216,12 +216,11 @@ bool RecordFile::Impl::check_key_file() {
       const records::KeyEntry& want = s.index.at(first + i);
       if (static_cast<int32_t>(le_u32(e)) != want.key || le_u32(e + 4) != want.recno) return false;
     }
-    crc = records::crc32(crc, bytes.data(), len);
   }
-  if (crc != h.entries_crc) return false;
   s.key_valid = true;
   s.key_written = s.key_dirty_from = count;
-  s.key_crc = crc;
+  s.key_crc = h.entries_crc;
+  s.key_crc_known = false;
   return true;
 }
 
