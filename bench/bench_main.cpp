@@ -1,14 +1,14 @@
 // kr_bench: the timed copy against dd on the same files and file system, the CPU time of
 // a wait between samples, the graph screen's drawing, the programs' start and the export and
-// the browser on a full results file against anchors written in C, the spread of repeated
-// measurements, and, where the network share rig can be built (root, FUSE), the rates over
-// links of 40 and 160 Mbit/s.
+// the browser on a full results file against anchors written in C, the waits from a key on
+// a full set (the first graph, the browser), the spread of repeated measurements, and, where the
+// network share rig can be built (root, FUSE), the rates over links of 40 and 160 Mbit/s.
 //
 // usage: kr_bench [--dir DIR] [--rounds N]     DIR: a directory on the local disk to time
 //        kr_bench --graph                       the graph screen's rows alone
 //        kr_bench --view                        the graph view's pages alone
-//        kr_bench --anchors [--rounds N]        the start-up and results screens against their
-//                                               anchors alone
+//        kr_bench --anchors [--rounds N]        the start-up, the results screens and the
+//                                               waits from a key against their anchors alone
 //        kr_bench --records [--dir DIR]         a run's legs against the same copies alone
 #include <sys/stat.h>
 #include <sys/vfs.h>
