@@ -213,7 +213,7 @@ bool RecordFile::Impl::check_key_file() {
     if (files::read_full(k.get(), bytes.data(), len, at) != static_cast<ssize_t>(len)) return false;
     for (size_t i = 0; i < n; ++i) {
       const uint8_t* e = bytes.data() + i * records::key_entry_length;
-      const records::KeyEntry& want = s.index.at(first + i);
+      const records::KeyEntry want = s.index.at(first + i);
       if (static_cast<int32_t>(le_u32(e)) != want.key || le_u32(e + 4) != want.recno) return false;
     }
   }
