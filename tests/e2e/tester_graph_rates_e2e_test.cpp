@@ -22,16 +22,16 @@ TEST(GraphRates, ALocalDiskRunDrawsItsLineInsideTheFrame) {
   pty.start({"/bin/bash", KR_RUN_TESTER, KR_KRPROG, scratch}, dir.path().string(),
             {"-KORVALEN_DRIVES"});
   ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
-  // Five samples 5 seconds apart, so that the + comes in a wait however fast this machine's
-  // disk and however slow this test: pressed once the fourth is shown, it is held for the
-  // check after the wait, and the picture holds four samples, the last two drawn at the
-  // level the third sample set (a disk's rates vary: some may stand above its top).
-  ASSERT_NO_FATAL_FAILURE(keys.graph_setup("F:\\", "T:\\", "5", 2));
+  ASSERT_NO_FATAL_FAILURE(keys.graph_setup("F:\\", "T:\\", "200"));
   ASSERT_NO_FATAL_FAILURE(keys.run_graph());
+  // The + early: the picture, saved at the key check after the sample running, holds the
+  // twenty samples or more drawn so far, from the third on at the level the third set (a
+  // disk's rates vary: some may stand above its top). Pressed that early, the + comes while
+  // the run goes on unless this test falls behind the screen by all of the 180 samples left.
   bool pressed = false;
   ASSERT_TRUE(pty.wait_until(
       [&] {
-        if (!pressed && keys.sample_shown() >= 4) {
+        if (!pressed && keys.sample_shown() >= 20) {
           pty.press("KeypadPlus");
           pressed = true;
         }
@@ -39,9 +39,10 @@ TEST(GraphRates, ALocalDiskRunDrawsItsLineInsideTheFrame) {
       },
       60000))
       << pty.dump();
-  // The results are stored before "Completed" shows; the screen holds samples 1 to 5.
+  // The results are stored before "Completed" shows; the screen holds samples 1 to 200,
+  // none scrolled away yet.
   const std::vector<double> rates = stored_rates(scratch + "/work/korvalen.dat");
-  ASSERT_EQ(rates.size(), 5u);
+  ASSERT_EQ(rates.size(), 200u);
   EXPECT_GT(rates[1], 10'000) << "a disk slower than tens of thousands of Kbytes a second";
   const double top = cells_top(pty);
   EXPECT_EQ(top, top_for(rates[1])) << pty.dump();
