@@ -73,7 +73,7 @@ std::vector<std::string> copies_of(const SncRecord& c, bool with_to) {
   if (!with_to || to.empty()) return out;
   out.push_back(to + name);
   if (c.FILL_CACHE == 1) {
-    const std::string base = base_name(to + name);
+    const std::string base = multi_file_stem(to + name);
     const int names = std::min<int>(c.CACHE_HITS, most_names);
     for (int k = 1; k <= names; ++k) out.push_back(numbered_target(base, k));
   }

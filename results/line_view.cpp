@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/clock/calendar.h"
-#include "platform/dos/host_names.h"
 #include "platform/text/json_text.h"
 #include "platform/text/number_format.h"
+#include "platform/text/utf8.h"
 #include "results/export.h"
 
 namespace kr::app {
@@ -17,21 +17,8 @@ namespace {
 
 constexpr const char* summary_exit = "run summary";
 
-// A leg that moved the file and whose figures are numbers, as the browser counts them.
-bool counts(double seconds, double rate) {
-  return rate != 0 && std::isfinite(seconds) && std::isfinite(rate);
-}
-
 std::string two(int n) {
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
-}
-
-// ISO 8601 local time of a clock value on a day, to the hundredth: 2026-12-20T10:15:02.31.
-std::string iso_time(int32_t day, int32_t clock_value) {
-  const Date d = date_of(day);
-  const int32_t h = std::max(clock_value - 1, 0);
-  return std::to_string(d.year) + "-" + two(d.month) + "-" + two(d.day) + "T" + two(h / 360'000) +
-         ":" + two(h / 6'000 % 60) + ":" + two(h / 100 % 60) + "." + two(h % 100);
 }
 
 // H:MM:SS.
@@ -117,11 +104,11 @@ void LineView::kept(const SnoRecord& r) {
   samples_ += 1;
   const bool failed = out_leg_.failed || (bi_ && (back_leg_.failed || !back_leg_.taken));
   if (failed) failed_samples_ += 1;
-  if (counts(r.W_HOWLONG, r.W_KBSEC)) {
+  if (leg_counts(r.W_HOWLONG, r.W_KBSEC)) {
     w_seconds_.push_back(r.W_HOWLONG);
     w_rates_.push_back(r.W_KBSEC);
   }
-  if (bi_ && counts(r.R_HOWLONG, r.R_KBSEC)) {
+  if (bi_ && leg_counts(r.R_HOWLONG, r.R_KBSEC)) {
     r_seconds_.push_back(r.R_HOWLONG);
     r_rates_.push_back(r.R_KBSEC);
   }

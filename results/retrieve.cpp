@@ -1,13 +1,16 @@
+#include "results/retrieve.h"
+
 #include <cstdio>
 #include <vector>
 
 #include "config/load_file.h"
 #include "config/save_check.h"
 #include "core/config_summary.h"
+#include "core/kept_files.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "core/updconfig.h"
-#include "results/file_menu.h"
+#include "platform/records/record_header.h"
 #include "results/save_as.h"
 #include "results/set_names.h"
 #include "results/set_window.h"
@@ -41,11 +44,13 @@ FileStatus check_staged(const std::string& results_stage, const std::string& con
 // files and checked first, and only then renamed over them, in the same directory.
 FileStatus install_set(Tester& t, const std::string& f) {
   std::vector<Staged> files = {
-      {f, working_file(t, "krretr_r.dat"), t.results.data_path()},
-      {companion(f, "k01"), working_file(t, "krretr_r.k01"), t.results.key_path()},
-      {companion(f, "hdr"), working_file(t, "krretr_c.dat"), t.config.data_path()},
+      {f, working_file(t, retrieve_results_stage), t.results.data_path()},
+      {companion(f, "k01"), records::companion_path(working_file(t, retrieve_results_stage), "k01"),
+       t.results.key_path()},
+      {companion(f, "hdr"), working_file(t, retrieve_config_stage), t.config.data_path()},
   };
-  const std::string stage_memo = working_file(t, "krretr_c.mem");
+  const std::string stage_memo =
+      records::companion_path(working_file(t, retrieve_config_stage), "mem");
   std::remove(stage_memo.c_str());  // a set without its memo must not find an old one
   if (OPENFAIL(t.p.dos, companion(f, "mem")) == 0)
     files.push_back({companion(f, "mem"), stage_memo, t.config.memo_path()});

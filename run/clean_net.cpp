@@ -1,10 +1,11 @@
+#include "run/clean_net.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/system/detached_work.h"
-#include "run/do_it.h"
 #include "run/targets.h"
 
 namespace kr::app {
@@ -24,7 +25,7 @@ std::vector<std::string> run_copies(const Tester& t) {
   if (t.SNC.CACHE_HITS > 0 && t.g.cur_fill_cache == 1) {
     // The numbered names come from the run's own target name, so a full stop elsewhere
     // in the path (N:\v1.1\) cannot make other names.
-    const std::string base = base_name(target);
+    const std::string base = multi_file_stem(target);
     for (int k = 1; k <= t.SNC.CACHE_HITS; ++k) names.push_back(numbered_target(base, k));
   } else {
     names.push_back(target);

@@ -1,5 +1,12 @@
+#include "run/exit_do_it.h"
+
+#include "core/updconfig.h"
+#include "core/variant.h"
 #include "platform/form/form.h"
-#include "run/do_it.h"
+#include "run/clean_loc.h"
+#include "run/clean_net.h"
+#include "run/run_leg.h"
+#include "run/run_log.h"
 
 namespace kr::app {
 
@@ -20,6 +27,21 @@ int EXIT_DO_IT(Tester& t) {
                                .complete_when_full = true});
   answer.accept();
   return answer.value() == "Y" ? 1 : 0;
+}
+
+// The run's guard removes the copies as the restart leaves DO_IT; the restart loop closes
+// the files. A program that keeps no setup cleans up at once and starts again empty.
+[[noreturn]] void SHORT_STOP(Tester& t) {
+  if (t.variant.abandon_loses_setup) {
+    t.config.close();
+    CLEAN_NET(t);
+    CLEAN_LOC(t);
+  } else {
+    store_samples(t);
+    end_log(t);
+    UPDCONFIG(t, "short_stop", samples_logged(t));
+  }
+  throw Restart{};
 }
 
 }  // namespace kr::app

@@ -2,6 +2,7 @@
 // started as `make run` starts the tester: its line inside the frame, below the top label,
 // at the height of every sample's rate, in the terminal's cells and in the picture the
 // keypad's + saves, which lands in the scratch directory's c/ and is read by Pillow.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -60,7 +61,12 @@ TEST(GraphRates, ALocalDiskRunDrawsItsLineInsideTheFrame) {
   int in_picture = 0;
   const std::vector<std::string> bad = check_picture_line(p, rates, top, in_picture);
   EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
-  EXPECT_GT(in_picture, 0);
+  // Samples 3 to 20 are in the picture whenever the + came: each of them under the top is
+  // checked at its height. (A disk whose samples all ran faster than the third set leaves
+  // none to check there; the cells above hold all 200.)
+  const auto under_top =
+      std::count_if(rates.begin() + 2, rates.begin() + 20, [&](double r) { return r <= top; });
+  EXPECT_GE(in_picture, under_top);
 }
 
 }  // namespace

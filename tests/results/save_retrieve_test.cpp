@@ -10,7 +10,7 @@
 #include "core/status.h"
 #include "krprog/main_screen.h"
 #include "platform/screen/keys.h"
-#include "results/file_menu.h"
+#include "results/retrieve.h"
 #include "results/save_as.h"
 #include "tests/support/free_space_reading.h"
 #include "tests/support/small_disk.h"

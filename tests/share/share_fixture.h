@@ -17,8 +17,8 @@
 #include "results/browser.h"
 #include "run/do_it.h"
 #include "run/timed_copy.h"
-#include "tests/share/rig.h"
-#include "tests/share/yardstick.h"
+#include "testbed/share_rig.h"
+#include "testbed/yardstick.h"
 
 namespace kr::share {
 

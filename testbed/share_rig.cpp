@@ -1,4 +1,4 @@
-#include "tests/share/rig.h"
+#include "testbed/share_rig.h"
 
 #include <fcntl.h>
 #include <poll.h>
