@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/printer_settings.h"
+#include "platform/files/staged_files.h"
 #include "platform/records/record_header.h"
 #include "platform/text/fixed_string.h"
 
@@ -28,8 +29,10 @@ std::string kept_file(std::string_view file_name) {
   const std::string name = lower_ascii(file_name);
   const size_t dot = name.rfind('.');
   const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-  bool working = name == lower_ascii(krs_file_name) || name.starts_with(load_prefix) ||
-                 listed(working_extensions, ext);
+  bool working = name == lower_ascii(krs_file_name) || name == staging_journal ||
+                 name.starts_with(load_prefix) || listed(working_extensions, ext);
+  // A hidden file a save or a retrieve stages beside its name.
+  working = working || files::is_staged_name(file_name);
   for (const KeptRecordFile& f : kept_record_files) {
     working = working || name == f.data || name == records::companion_path(f.data, f.companion);
     // A damaged one set aside: "krconfig.bad", "krconfig.bad.1.mem".

@@ -20,6 +20,9 @@ inline constexpr const char* krload_lock_name = "krload.lck";
 // A retrieve copies a set here, beside the working files, before it replaces them.
 inline constexpr const char* retrieve_results_stage = "krretr_r.dat";
 inline constexpr const char* retrieve_config_stage = "krretr_c.dat";
+// A save or a retrieve notes here each step of putting its files in place, so that a start
+// after a kill can undo what it left (files::recover_staged).
+inline constexpr const char* staging_journal = "krstage.lst";
 
 struct KeptRecordFile {
   const char* data;

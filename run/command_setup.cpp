@@ -1,5 +1,7 @@
 #include "run/command_setup.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "config/load_file.h"
@@ -7,6 +9,7 @@
 #include "core/config_summary.h"
 #include "core/updconfig.h"
 #include "platform/dos/kept_dir.h"
+#include "platform/text/fixed_string.h"
 #include "platform/text/number_format.h"
 #include "run/prepare_run.h"
 
@@ -82,6 +85,15 @@ const TransferSize* listed_size(int64_t kb) {
   return nullptr;
 }
 
+// Whether the load file stored is already the one of that size and name, whole in the
+// working directory: a run that gives the same size again need not write it afresh.
+bool load_file_kept(Tester& t, int64_t size, std::string_view name) {
+  if (t.SNC.FS_SIZE != size || !(t.SNC.FS_NAME == name)) return false;
+  struct stat st {};
+  const std::string file(clip(name));
+  return stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size;
+}
+
 // The choices in the order that lets each see the one before: the mode first, as it makes
 // the To location "NUL", then the locations, the size and the rest.
 void make_choices(Tester& t, const SetupOptions& o, Target& to) {
@@ -93,11 +105,12 @@ void make_choices(Tester& t, const SetupOptions& o, Target& to) {
   if (o.from) to.update("select_drv_a", *o.from);
   if (o.to) to.update("select_drv_b", *o.to);
   if (o.size && o.size->bytes) {
-    to.load_file(o.size->number, other_load_name);
+    if (!load_file_kept(t, o.size->number, other_load_name))
+      to.load_file(o.size->number, other_load_name);
     to.update("usersize", o.size->number, other_load_name);
   } else if (o.size) {
     const TransferSize* s = listed_size(o.size->number);
-    to.load_file(s->bytes, s->name);
+    if (!load_file_kept(t, s->bytes, s->name)) to.load_file(s->bytes, s->name);
   }
   if (o.samples) to.update("iterations", *o.samples);
   if (o.continuous) to.update("iterations", t.variant.max_samples);
@@ -122,14 +135,21 @@ void make_choices(Tester& t, const SetupOptions& o, Target& to) {
   }
 }
 
-// A location as the From and To pickers take it, ending in "\"; empty (after telling why)
-// when they would not.
-std::string checked_location(Tester& t, std::string_view option, std::string location) {
+// A location as the From and To pickers take it, ending in "\" (or the null device as To);
+// empty (after telling why, with the value as it was given) when they would not.
+std::string checked_location(Tester& t, std::string_view option, std::string location,
+                             const std::string& given) {
+  // given holds no control character: the command line's UTF-8 check refused them.
   auto refuse = [&](std::string_view why) {
-    t.p.con.tell("--" + std::string(option) + " " + location + ": " + std::string(why));
+    t.p.con.tell("--" + std::string(option) + " " + (given.empty() ? "''" : given) + ": " +
+                 std::string(why));
     return std::string();
   };
-  if (location.empty() || location.back() != '\\') location += '\\';
+  const bool null_device = lower_ascii(location) == "nul" || lower_ascii(location) == "nul:";
+  if (null_device && option == "to") return "NUL";
+  if (null_device) return refuse("the null device holds no load file; give a drive and directory");
+  if (location.empty()) return refuse("No drive specified; give a drive and directory");
+  if (location.back() != '\\') location += '\\';
   if (location.size() > location_width) return refuse("longer than 30 characters");
   if (location.size() < 3 || location[1] != ':') return refuse("No drive specified");
   const KeptDir here;
@@ -140,16 +160,9 @@ std::string checked_location(Tester& t, std::string_view option, std::string loc
 }
 
 bool values_taken(Tester& t, SetupOptions& o) {
-  auto bad = [&](const std::string& why) {
-    t.p.con.tell(why);
+  if (o.from && (*o.from = checked_location(t, "from", *o.from, o.from_given)).empty())
     return false;
-  };
-  if (o.from && (*o.from = checked_location(t, "from", *o.from)).empty()) return false;
-  if (o.to && (*o.to = checked_location(t, "to", *o.to)).empty()) return false;
-  if (o.size && !o.size->bytes && !listed_size(o.size->number))
-    return bad("--size " + digits(o.size->number) + ": not a listed size (1 2 4 8 16 32 64 128 " +
-               "256 512 1024 2048 Kb)" +
-               (t.variant.other_size ? "; bytes are given as 1500B" : ""));
+  if (o.to && (*o.to = checked_location(t, "to", *o.to, o.to_given)).empty()) return false;
   return true;
 }
 

@@ -15,6 +15,8 @@ constexpr form::WindowSpec quit_box{11, 30, 4, 21, attr::question_box, Frame::do
 }
 
 int EXIT_DO_IT(Tester& t) {
+  // The question may stand for long: what the run holds is on disk first.
+  write_log(t);
   form::Window w(t.p.con, quit_box);
   w.text(2, 4, "Quit ? (y/n):");
   // The key that brought the question up is not its answer.

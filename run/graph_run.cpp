@@ -209,6 +209,8 @@ void G_WAITXSEC(Tester& t, int16_t seconds, uint8_t& quit, int16_t& level) {
 }
 
 int G_EXIT_DO_IT(Tester& t) {
+  // The question may stand for long: what the run holds is on disk first.
+  write_log(t);
   gk::SAYSTRING(t.kit, 675, 250, 16, 8, 14, "Quit (Y/N)? ");
   t.p.con.clear_keys();
   const std::string answer = gk::GETSTRING(

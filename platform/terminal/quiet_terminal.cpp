@@ -128,8 +128,8 @@ int QuietTerminal::stop_signal() {
 void QuietTerminal::end(int status) {
   std::fflush(nullptr);
   const int sig = first_signal;
-  // The time limit ends the program the way a signal does, as it was asked to.
-  if (sig == SIGALRM) std::exit(status == 1 ? 0 : status);
+  // The time limit ends the program with the status its caller gives: it was asked for.
+  if (sig == SIGALRM) std::exit(status);
   if (sig != 0) {
     std::signal(sig, SIG_DFL);
     sigset_t set;

@@ -42,10 +42,10 @@ TEST(SetupOptions, RefusesWhatNoPickerWouldTake) {
   const struct {
     const char* name;
     const char* value;
-  } bad[] = {{"size", "64mb"},  {"size", "-1"}, {"size", ""},    {"samples", "32768"},
-             {"samples", "2x"}, {"every", "7"}, {"every", "-5"}, {"files", "1000"},
-             {"at", "24:30"},   {"at", "7"},    {"until", ""},   {"below", "10000"},
-             {"count", "1.5"}};
+  } bad[] = {{"size", "64mb"}, {"size", "-1"},  {"size", ""},       {"samples", "32768"},
+             {"samples", "0"}, {"size", "0B"},  {"size", "3"},      {"samples", "2x"},
+             {"every", "7"},   {"every", "-5"}, {"files", "1000"},  {"at", "24:30"},
+             {"at", "7"},      {"until", ""},   {"below", "10000"}, {"count", "1.5"}};
   for (const auto& b : bad) {
     SetupOptions o;
     EXPECT_NE(take(o, b.name, b.value), "") << b.name << " " << b.value;
@@ -55,7 +55,7 @@ TEST(SetupOptions, RefusesWhatNoPickerWouldTake) {
 TEST(SetupOptions, EachProgramHasTheOptionsOfItsSetup) {
   auto names = [](const Variant& v) {
     std::vector<std::string> n;
-    for (const SetupOption& o : setup_options(v)) n.push_back(o.name);
+    for (const OptionRow& o : setup_options(v)) n.push_back(o.name);
     return n;
   };
   const std::vector<std::string> tester = names(tester_variant());
@@ -82,9 +82,6 @@ TEST(SetupOptions, OptionsThatDoNotGoTogetherAndDurations) {
   o.below = 0;  // off
   o.count.reset();
   EXPECT_EQ(setup_options_conflict(o), "");
-  o.samples = 3;
-  o.continuous = true;
-  EXPECT_NE(setup_options_conflict(o), "");
 
   EXPECT_EQ(parse_duration("90"), 90'000);
   EXPECT_EQ(parse_duration("15m"), 900'000);

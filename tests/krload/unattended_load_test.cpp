@@ -28,7 +28,8 @@ class UnattendedLoad : public test::TesterTest {
     const krload::LoadCommand c = krload::load_command(args);
     EXPECT_EQ(c.error, "");
     term.set_attended(false);
-    return krload::run_load_unattended(t(), c, [this](int64_t ms) { limits.push_back(ms); });
+    return krload::run_load_unattended(
+        t(), c, [this](int64_t ms, const krload::CountView&) { limits.push_back(ms); });
   }
   std::vector<std::string> load_files(const std::string& dir) const {
     std::vector<std::string> names;
@@ -58,20 +59,36 @@ TEST_F(UnattendedLoad, CopiesCountsAndLeavesNoFileOfItsOwn) {
   EXPECT_EQ(load_files("work"), std::vector<std::string>{});  // the run's end took it
 }
 
+// Copies that fail (the To location went away after two copies): the first failure is told
+// at once, those that follow within a second together with their count, the rest at the
+// end; and the run's status says that copies failed.
+TEST_F(UnattendedLoad, FailedCopiesAreToldOnceASecondWithTheirCountAndFailTheRun) {
+  copier->durations_ms = {300};
+  copier->before = [this](size_t leg) {
+    if (leg == 2) std::filesystem::rename(path("to"), path("gone"));
+  };
+  EXPECT_EQ(run({"--from", "C:\\from\\", "--to", "N:\\", "--size", "2", "--samples", "10"}), 1);
+  EXPECT_EQ(copier->calls.size(), 10u);
+  // Failures end at 0.9 s (told), 1.2 to 2.1 s (told at 2.1 s, a second on), 2.4 to 3.0 s.
+  EXPECT_EQ(term.told(), (std::vector<std::string>{"copy failed: Path Not Found",
+                                                   "4 copies failed: Path Not Found",
+                                                   "3 copies failed: Path Not Found"}));
+}
+
 TEST_F(UnattendedLoad, ARefusedSetupRunsNothingAndItsLoadFileGoesAtTheEnd) {
   struct Case {
     std::vector<std::string> args;
     std::string told;
     uint64_t memory;
   } cases[] = {
-      {{"--from", "C:\\from\\", "--size", "4", "--read-only", "--files", "2"},
-       "20: Cannot run \"Multi-File\" in \"Read Only\"",
+      {{"--from", "C:\\from\\", "--size", "4", "--read-only", "--files", "2", "--samples", "3"},
+       "20: Cannot run \"Multi-File\" in \"Read Only\" mode. Change --files 0 or --read-write.",
        512ull << 20},
-      {{"--from", "C:\\from\\", "--to", "C:\\to\\", "--size", "4"},
+      {{"--from", "C:\\from\\", "--to", "C:\\to\\", "--size", "4", "--continuous"},
        "70: Not enough memory to run Korvalen.",
        1000},
-      {{"--from", "C:\\from\\", "--to", "C:\\to\\"},
-       "140: No \"Transfer Size\" has been selected.  Please",
+      {{"--from", "C:\\from\\", "--to", "C:\\to\\", "--for", "5m"},
+       "140: No \"Transfer Size\" has been selected. Change --size.",
        512ull << 20},
   };
   for (const Case& c : cases) {

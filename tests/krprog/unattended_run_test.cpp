@@ -1,15 +1,18 @@
 // krprog --run over the scripted copier: the records Run, Text keeps for the same setup,
 // its exit statuses, the lock, and the options the rules refuse changing nothing stored.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "config/load_file.h"
 #include "core/config_summary.h"
 #include "core/updconfig.h"
 #include "platform/clock/calendar.h"
 #include "run/command_setup.h"
 #include "run/do_it.h"
 #include "run/prepare_run.h"
+#include "tests/support/free_space_reading.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/unattended_fixture.h"
 
@@ -99,7 +102,8 @@ TEST_F(UnattendedRun, AFailedCopyIsToldTheRunGoesOnAndEndsWithStatusOne) {
   EXPECT_FALSE(exists("from/}@1kb.llf"));
 }
 
-TEST_F(UnattendedRun, ASecondTesterInTheDirectoryGetsFilesInUseAndEndsWithStatusOne) {
+// Nobody is there to answer "Files In Use": the run is refused as a rule refuses it.
+TEST_F(UnattendedRun, ASecondTesterInTheDirectoryGetsFilesInUseAndEndsWithStatusTwo) {
   configure({.iterations = 2});
   DirLock first;
   ASSERT_TRUE(first.acquire(path("work/korvalen.lck")).ok());
@@ -108,7 +112,7 @@ TEST_F(UnattendedRun, ASecondTesterInTheDirectoryGetsFilesInUseAndEndsWithStatus
     run({"--samples", "5"});
     ADD_FAILURE() << "the run went on";
   } catch (const test::ProgramEnded& e) {
-    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.status, 2);
   }
   EXPECT_EQ(told(), std::vector<std::string>{"Cannot open korvalen - Error: Files In Use"});
   EXPECT_EQ(read("work/krconfig.dat"), config);
@@ -131,34 +135,55 @@ TEST_F(UnattendedRun, OptionsARuleRefusesLeaveTheStoredSetupAsItWas) {
       {"10",
        rw,
        {"--files", "3", "--both-ways"},
-       "10: Cannot run \"Multi-File\" in \"Bi-Directional\""},
-      {"20", rw, {"--read-only", "--files", "2"}, "20: Cannot run \"Multi-File\" in \"Read Only\""},
+       "10: Cannot run \"Multi-File\" in \"Bi-Directional\" mode. Change --files 0 or --one-way."},
+      {"20",
+       rw,
+       {"--read-only", "--files", "2"},
+       "20: Cannot run \"Multi-File\" in \"Read Only\" mode. Change --files 0 or --read-write."},
       {"40",
        rw,
        {"--read-only", "--both-ways"},
-       "40: Cannot perform \"Read Only\" in \"Bi-Directional\""},
+       "40: Cannot perform \"Read Only\" in \"Bi-Directional\" mode. Change --one-way or "
+       "--read-write."},
       {"50",
        read_only,
        {"--read-write"},
-       "50: A drive and path in the \"To\" field is required in"},
+       "50: A drive and path in the \"To\" field is required in \"Read/Write\" mode. Change --to "
+       "or --read-only."},
       {"55",
        rw,
        {"--read-only", "--to", "C:\\to\\"},
-       "55: NUL is required in the \"To\" field for \"Read Only\""},
-      {"80", rw, {"--to", "C:/from"}, "80: \"From\" and \"To\" cannot be the same."},
+       "55: NUL is required in the \"To\" field for \"Read Only\" mode. Change --to NUL or "
+       "--read-write."},
+      {"80",
+       rw,
+       {"--to", "C:/from"},
+       "80: \"From\" and \"To\" cannot be the same. Change --from or --to."},
       {"140",
        {.iterations = 2, .name = "none"},
        {"--samples", "9"},
-       "140: No \"Transfer Size\" has been selected.  Please"},
+       "140: No \"Transfer Size\" has been selected. Change --size."},
       {"a path that is not there",
        rw,
        {"--to", "C:\\nowhere\\", "--samples", "7"},
        "--to C:\\nowhere\\: Path does not exist!"},
-      {"a size not listed",
+      {"the null device as To in Read/Write",
        rw,
-       {"--size", "3"},
-       "--size 3: not a listed size (1 2 4 8 16 32 64 128 256 512 1024 2048 Kb); bytes are "
-       "given as 1500B"},
+       {"--to", "NUL"},
+       "50: A drive and path in the \"To\" field is required in \"Read/Write\" mode. Change --to "
+       "or --read-only."},
+      {"a path of a character beyond ASCII, told as it was typed",
+       rw,
+       {"--from", "C:/\xc3\xbc/"},
+       "--from C:/\x81/: Path does not exist!"},
+      {"the null device as From",
+       rw,
+       {"--from", "nul"},
+       "--from nul: the null device holds no load file; give a drive and directory"},
+      {"an empty location, as it was given",
+       rw,
+       {"--from", ""},
+       "--from '': No drive specified; give a drive and directory"},
       {"vary without an interval",
        rw,
        {"--every", "0", "--vary"},
@@ -187,7 +212,7 @@ TEST_F(UnattendedRun, AStoredFromLocationThatWentAwayIsRefusedByRule120) {
   const std::string config = read("work/krconfig.dat");
   EXPECT_EQ(run({"--samples", "4"}), 2);
   EXPECT_EQ(told(),
-            std::vector<std::string>{"120: The \"From\" path does not exist.  Please enter"});
+            std::vector<std::string>{"120: The \"From\" path does not exist. Change --from."});
   EXPECT_EQ(read("work/krconfig.dat"), config);
 }
 
@@ -215,12 +240,55 @@ TEST_F(UnattendedRun, OptionsAreStoredAsTheSetupPickersStoreThem) {
   ASSERT_EQ(copier->calls.size(), 2u);
   EXPECT_EQ(copier->calls[1].to, "N:\\}@64kb.2");
 
+  // The null device is the To location of Read Only, given as the picker shows it.
+  EXPECT_EQ(run({"--read-only", "--to", "nul", "--samples", "1", "--files", "0"}), 0);
+  EXPECT_EQ(stored_config().B_DRVPATH, "NUL");
+  EXPECT_EQ(run({"--read-write", "--to", "N:/", "--samples", "1"}), 0);
+
   // A size in bytes is the "-Other-" size.
   EXPECT_EQ(run({"--size", "1500B", "--samples", "1", "--files", "0"}), 0);
   EXPECT_EQ(stored_config().FS_NAME, "}@other.llf");
   EXPECT_EQ(stored_config().FS_SIZE, 1500);
   EXPECT_FALSE(exists("work/}@64kb.llf"));
   EXPECT_EQ(read("work/}@other.llf").size(), 1500u);
+}
+
+// A run that gives the size already stored keeps the load file as it is; another size, or
+// a load file cut short, makes it afresh.
+TEST_F(UnattendedRun, TheSameSizeAgainKeepsTheLoadFile) {
+  CURRENT_CONF(t(), 1);
+  t().copier = copier.get();
+  const auto old_time =
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  const struct {
+    std::vector<std::string> args;
+    const char* file;
+    bool kept;
+  } steps[] = {
+      {{"--size", "64", "--samples", "1", "--from", "C:\\from", "--to", "C:\\to"},
+       "work/}@64kb.llf",
+       false},
+      {{"--size", "64", "--samples", "1"}, "work/}@64kb.llf", true},
+      {{"--size", "64Kb", "--samples", "2"}, "work/}@64kb.llf", true},
+      {{"--size", "1500B", "--samples", "1"}, "work/}@other.llf", false},
+      {{"--size", "1500B", "--samples", "1"}, "work/}@other.llf", true},
+      {{"--size", "1500B", "--samples", "1", "--cut"}, "work/}@other.llf", false},
+  };
+  for (const auto& step : steps) {
+    std::vector<std::string> args = step.args;
+    const bool cut = args.back() == "--cut";
+    if (cut) {
+      args.pop_back();
+      std::filesystem::resize_file(path(step.file), 1000);
+      std::filesystem::last_write_time(path(step.file), old_time);
+    }
+    EXPECT_EQ(run(args), 0) << args[1];
+    ASSERT_TRUE(exists(step.file)) << step.file;
+    EXPECT_EQ(std::filesystem::last_write_time(path(step.file)) == old_time, step.kept)
+        << args[1] << " " << args[3];
+    EXPECT_EQ(read(step.file), load_file_bytes(stored_config().FS_SIZE)) << args[1];
+    std::filesystem::last_write_time(path(step.file), old_time);
+  }
 }
 
 // --at a time already past today is tomorrow's; --until comes after the start.
@@ -280,6 +348,52 @@ TEST_F(UnattendedRun, ASizeTheDisksCannotHoldMakesNoLoadFileAndStoresNothing) {
   }
 }
 
+// The working directory fills in the middle of a Continuous run nobody watches: the run
+// ends with status 1, the count stored in the setup is the count of records on disk, and
+// the output's last line (CSV) or its summary (JSON) says which samples were not stored.
+TEST_F(UnattendedRun, AFullDiskStoresTheCountOnDiskAndTellsWhichSamplesWereNotStored) {
+  for (const bool json : {false, true}) {
+    test::SmallDisk disk(path("work"), "1m");
+    if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
+    std::filesystem::current_path(path("work"));
+    configure({.iterations = 400});
+    copier->durations_ms = {300};
+    copier->calls.clear();
+    copier->before = [&](size_t leg) {
+      if (leg == 10) write("work/filler", std::string(test::statvfs_free(path("work")), 'f'));
+    };
+    int status = -1;
+    lines.text.clear();
+    try {
+      status = run(json ? std::vector<std::string>{"--json"} : std::vector<std::string>{});
+    } catch (const test::ProgramEnded& e) {
+      status = e.status;
+    }
+    term.set_attended(true);
+    EXPECT_EQ(status, 1) << json;
+    const int64_t stored = static_cast<int64_t>(records().size());
+    EXPECT_EQ(stored_config().ACT_ITERS, stored) << json;
+    std::vector<std::string> out = output_lines();
+    ASSERT_FALSE(out.empty());
+    const std::string last = out.back();
+    out.pop_back();
+    // The sample lines: every sample taken, beyond those stored.
+    const int64_t told = static_cast<int64_t>(out.size()) - (json ? 0 : 1);
+    EXPECT_GT(told, stored) << json;
+    if (json) {
+      EXPECT_NE(last.find("\"stored\":" + std::to_string(stored) +
+                          ",\"not_stored\":{\"first\":" + std::to_string(stored + 1) +
+                          ",\"last\":" + std::to_string(told) + ",\"error\":\"Disk Full\"}"),
+                std::string::npos)
+          << last;
+    } else {
+      EXPECT_EQ(last, "# samples " + std::to_string(stored + 1) + " to " + std::to_string(told) +
+                          " not stored: Disk Full");
+    }
+    std::filesystem::current_path(path(""));
+  }
+}
+
 // --save keeps the set as Save As does once the run ends; a name Save As would not take
 // refuses the run before it starts.
 TEST_F(UnattendedRun, SaveKeepsTheSetAtTheEndAndABadNameRefusesTheRun) {
@@ -301,6 +415,11 @@ TEST_F(UnattendedRun, SaveKeepsTheSetAtTheEndAndABadNameRefusesTheRun) {
   EXPECT_EQ(told().back(), "--save C:\\nowhere\\NIGHT02: Path Not Found");
   EXPECT_EQ(run({"--save", ".KRD"}), 2);
   EXPECT_EQ(told().back(), "--save .KRD: No name to save under");
+  // A user's own file under one of the set's names is never replaced unasked.
+  write("work/plan.hdr", "mine");
+  EXPECT_EQ(run({"--samples", "4", "--save", "plan"}), 2);
+  EXPECT_EQ(told().back(), "--save plan: A file of that name is not a set");
+  EXPECT_EQ(read("work/plan.hdr"), "mine");
   EXPECT_EQ(copier->calls.size(), calls);
   EXPECT_EQ(read("work/krconfig.dat"), config);
 }
