@@ -165,8 +165,10 @@ void LineView::kept(const SnoRecord& r) {
 
 void LineView::close() {
   completed_ = true;
-  if (summary_) summary_->run();
-  if (progress_) progress_("");
+  if (summary_)
+    summary_->run();  // which clears the progress line first
+  else if (progress_)
+    progress_("");
 }
 
 std::string LineView::csv_header() const {
