@@ -4,6 +4,7 @@
 
 #include "config/frequencies.h"
 #include "config/load_file.h"
+#include "core/wide_settings.h"
 #include "platform/clock/calendar.h"
 #include "platform/text/fixed_string.h"
 #include "platform/text/long_options.h"
@@ -63,6 +64,10 @@ std::string limits_text(const OptionRow& r, const Variant& v) {
   switch (r.kind) {
     case ValueKind::number:
       return digits(r.least) + " to " + digits(most_of(r, v));
+    case ValueKind::rate:
+      return digits(r.least) + " to " + digits(r.most) + ", or as 110M, 30G";
+    case ValueKind::block_size:
+      return digits(r.least) + " to " + digits(r.most) + ", or as 64K, 1M";
     case ValueKind::frequency:
     case ValueKind::size:
       for (const std::string& a : allowed_values(r, v)) s += (s.empty() ? "" : " ") + a;
@@ -142,6 +147,21 @@ TakenValue take_value(const OptionRow& r, std::string_view value, const Variant&
         taken.why = r.kind == ValueKind::number
                         ? "from " + limits_text(r, v) + (*r.unit ? std::string(" ") + r.unit : "")
                         : "the seconds are " + limits_text(r, v);
+      else
+        taken.number = *n;
+      break;
+    }
+    case ValueKind::rate:
+    case ValueKind::block_size: {
+      // The picker's own readings: a blank rate is no rate on a command line.
+      const bool rate = r.kind == ValueKind::rate;
+      const std::optional<int32_t> n = clip(left_justify(value)).empty()
+                                           ? std::nullopt
+                                           : (rate ? parse_rate(value) : parse_block_size(value));
+      if (!n || *n < r.least || *n > r.most)
+        taken.why = "from " + digits(r.least) + " to " + digits(r.most) + " " + r.unit +
+                    (rate ? ", or with M (1,000) or G (1,000,000): 110M, 30G"
+                          : ", or with K (1,024) or M (1,048,576): 64K, 1M");
       else
         taken.number = *n;
       break;

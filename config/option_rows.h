@@ -23,6 +23,8 @@ enum class ValueKind : uint8_t {
   time_of_day,  // HH:MM
   duration,     // a number with s, m or h
   name,         // free text in UTF-8 (a file name)
+  rate,         // Kbytes a second from least to most, whole or with M or G (110M, 1.5G)
+  block_size,   // bytes from least to most, whole or with K or M (64K, 1M)
 };
 
 // most of a number that is the program's largest number of samples.

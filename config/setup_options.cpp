@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "core/wide_settings.h"
 #include "platform/text/fixed_string.h"
 #include "platform/text/number_format.h"
 
@@ -41,11 +42,17 @@ constexpr OptionRow all_options[] = {
      ValueKind::time_of_day},
     {"until", "HH:MM", "Schedule: end at the first sample from this time on",
      ValueKind::time_of_day},
-    // The picker's entries hold four digits; KB are of 1,000 bytes, as kr_proc.bat is told.
+    // The timed copy's blocks; 30,000 bytes is the figure old results mean.
+    {"block", "SIZE",
+     "Block Size: the bytes each read and write of the timed copy moves\n"
+     "(30000, the default: the figure old results mean)",
+     ValueKind::block_size, min_block_size, max_block_size, "bytes"},
+    // Today's rates, up to 30 GB/s; KB are of 1,000 bytes, as kr_proc.bat is told. The
+    // picker's count entry holds four digits.
     {"below", "KBS",
      "Threshold: start kr_proc.bat when the average E.T.R. is below KBS\n"
      "KB/s, a KB of 1,000 bytes (0: off)",
-     ValueKind::number, 0, 9999, "KB/s"},
+     ValueKind::rate, 0, max_low_kbs, "KB/s"},
     {"count", "N", "Threshold: ... over each window of N samples", ValueKind::number, 0, 9999,
      "samples"},
 };
@@ -111,6 +118,8 @@ std::string take_setup_option(SetupOptions& o, std::string_view name, std::strin
     o.files = static_cast<int16_t>(n);
   } else if (is_schedule(name)) {
     (name == "at" ? o.at : o.until) = static_cast<int32_t>(n);
+  } else if (name == "block") {
+    o.block = static_cast<int32_t>(n);
   } else if (is_threshold(name)) {
     (name == "below" ? o.below : o.count) = static_cast<int32_t>(n);
   }

@@ -37,6 +37,7 @@ struct SetupOptions {
   std::optional<int16_t> files;         // Multi-File names; 0: a single name
   std::optional<int32_t> at, until;     // clock values of the scheduled start and end
   std::optional<int32_t> below, count;  // threshold rate (KB/s) and window (samples)
+  std::optional<int32_t> block;         // the timed copy's block size in bytes
 };
 
 // The setup options of a program, as its Setup pull-down has them.

@@ -165,8 +165,9 @@ void LineView::kept(const SnoRecord& r) {
 
 void LineView::close() {
   completed_ = true;
+  // The summary's way out clears the progress line first; a view never opened clears it here.
   if (summary_)
-    summary_->run();  // which clears the progress line first
+    summary_->run();
   else if (progress_)
     progress_("");
 }
@@ -253,8 +254,8 @@ std::string LineView::json_setup() const {
       .add("read_only", c.READ_WRITE == 0)
       .add("multi_file", int64_t{c.FILL_CACHE != 0 ? c.CACHE_HITS : 0})
       .add("frequency_seconds", int64_t{c.INTERVALS})
-      .add("variable", c.RANDOMIZE != 0);
-  // The copies' block size joins here, as "block_bytes", once a run can choose it.
+      .add("variable", c.RANDOMIZE != 0)
+      .add("block_bytes", int64_t{t_.g.cur_block_size});
   return o.text();
 }
 

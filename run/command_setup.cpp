@@ -43,12 +43,7 @@ class Trial final : public Target {
   void update(UpdateWord word, std::string_view v1, std::string_view v2) override {
     apply_update(t_.variant, r_, g_, word, v1, v2);
     // The panel's refresh takes the working copies from the record, as SHOW_CONFIG does.
-    g_.cur_direct_mode = r_.DIRECT_MODE;
-    g_.cur_randomize = r_.RANDOMIZE;
-    g_.cur_fill_cache = r_.FILL_CACHE;
-    g_.cur_read_write = r_.READ_WRITE;
-    g_.cur_low_kbs = r_.LOWKBS;
-    g_.cur_thre_max = r_.THRE_MAX;
+    take_working_copies(r_, g_, t_.config.format().record_length);
   }
   void load_file(int64_t size, std::string_view name) override {
     new_size_ = size;
@@ -126,6 +121,10 @@ void make_choices(Tester& t, const SetupOptions& o, Target& to) {
   if (o.files) {
     g.cur_fill_cache = *o.files != 0 ? 1 : 0;
     to.update("cache_mode", *o.files);
+  }
+  if (o.block) {
+    g.cur_block_size = *o.block;
+    to.update("memvars");
   }
   if (o.below) {
     g.cur_low_kbs = *o.below;

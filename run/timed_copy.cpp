@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/files/copy.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Everything between the two clock readings: open, create, the blocks, the flush to the
 // target's storage and the closes.
-FileStatus copy_between(const Resolved& src, const Resolved& dst) {
+FileStatus copy_between(const Resolved& src, const Resolved& dst, std::span<uint8_t> block) {
   if (!src.status.ok()) return src.status;
   if (!dst.status.ok()) return dst.status;
   const files::CopySource in = files::open_source(src.host);
@@ -24,7 +25,7 @@ FileStatus copy_between(const Resolved& src, const Resolved& dst) {
   if (!in.regular) return FileStatus::of(err::access_denied);
   files::CopyTarget out = files::open_target(in, dst.host);
   if (!out.status.ok() || out.itself) return out.status;
-  const FileStatus copied = files::copy_blocks(in, out);
+  const FileStatus copied = files::copy_blocks(in, out, block);
   if (!copied.ok()) return copied;
   // A write counts once it has reached the target's storage, not the local cache.
   if (!dst.null_device && ::fdatasync(out.fd.get()) != 0)
@@ -52,6 +53,11 @@ void drop_cached_pages(const std::string& host_path) {
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_DONTNEED);
 }
 
+TimedCopier::TimedCopier(Clock& clock, const Dos& dos, int32_t block_size)
+    : clock_(clock),
+      dos_(dos),
+      block_(static_cast<size_t>(std::clamp(block_size, min_block_size, max_block_size))) {}
+
 Leg TimedCopier::copy(std::string_view from, std::string_view to) {
   const Resolved src = dos_.resolve(from, PathUse::existing);
   const Resolved dst = dos_.resolve(to, PathUse::create);
@@ -60,7 +66,7 @@ Leg TimedCopier::copy(std::string_view from, std::string_view to) {
   Leg leg;
   leg.start = clock_.clock_value();
   const int64_t t0 = clock_.monotonic_ns();
-  leg.status = copy_between(src, dst);
+  leg.status = copy_between(src, dst, block_);
   leg.duration_ns = clock_.monotonic_ns() - t0;
   leg.finish = clock_.clock_value();
   return leg;

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/copier.h"
+#include "core/wide_settings.h"
 #include "platform/clock/clock.h"
 #include "platform/dos/dos.h"
 
@@ -25,12 +27,14 @@ void drop_cached_pages(const std::string& host_path);
 
 class TimedCopier final : public Copier {
  public:
-  TimedCopier(Clock& clock, const Dos& dos) : clock_(clock), dos_(dos) {}
+  // Copies in blocks of block_size bytes; the block is taken once, outside every timing.
+  TimedCopier(Clock& clock, const Dos& dos, int32_t block_size = default_block_size);
   Leg copy(std::string_view from, std::string_view to) override;
 
  private:
   Clock& clock_;
   const Dos& dos_;
+  std::vector<uint8_t> block_;
 };
 
 }  // namespace kr::app

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/files/fd.h"
@@ -44,6 +46,8 @@ CopyTarget open_target(const CopySource& from, const std::string& path);
 // Copies what is left of the source into the target, block by block, to the source's end.
 // The target stays open; a failed copy leaves what was written.
 FileStatus copy_blocks(const CopySource& from, const CopyTarget& to);
+// The same in blocks of block.size() bytes, read into block.
+FileStatus copy_blocks(const CopySource& from, const CopyTarget& to, std::span<uint8_t> block);
 // Closes the target; an error the close reports is a write error.
 FileStatus close_target(CopyTarget& to);
 

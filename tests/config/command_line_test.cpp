@@ -130,9 +130,17 @@ TEST(CommandLine, EveryOptionIsARowWithItsValuesAndLimits) {
   EXPECT_NE(
       usage.find("  --samples N        Samples: how many samples the run takes [1 to 32767]\n"),
       std::string::npos);
-  EXPECT_NE(usage.find("is below KBS\n                     KB/s, a KB of 1,000 bytes (0: off) "
-                       "[0 to 9999]\n"),
-            std::string::npos);
+  EXPECT_NE(usage.find("is below KBS\n                     KB/s, a KB of 1,000 bytes (0: off)\n"
+                       "                     [0 to 30000000, or as 110M, 30G]\n"),
+            std::string::npos)
+      << usage;
+  EXPECT_NE(
+      usage.find("  --block SIZE       Block Size: the bytes each read and write of the timed "
+                 "copy moves\n"
+                 "                     (30000, the default: the figure old results mean)\n"
+                 "                     [512 to 16777216, or as 64K, 1M]\n"),
+      std::string::npos)
+      << usage;
 }
 
 }  // namespace

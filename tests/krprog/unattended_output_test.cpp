@@ -186,12 +186,26 @@ TEST_F(UnattendedOutput, EveryJsonLineParsesAndTheSummarysMeanIsTheBrowsersAvera
     const std::string n = std::to_string(c.setup.iterations);
     EXPECT_EQ(seen[2], n + (c.fail_one ? " 1 " : " 0 ") + n + " True");
     const SncRecord& k = t().SNC;
-    EXPECT_EQ(seen[3], std::string("direction=") +
+    EXPECT_EQ(seen[3], std::string("block_bytes=30000 direction=") +
                            (c.setup.direct ? "bi-directional" : "uni-directional") +
                            " frequency_seconds=0 from=C:\\from\\ multi_file=0 read_only=False "
                            "size_bytes=" +
                            std::to_string(k.FS_SIZE) + " to=C:\\to\\ variable=False");
     copier->before = nullptr;
+  }
+}
+
+// The summary's setup holds the block size the copies moved, the default's too.
+TEST_F(UnattendedOutput, TheSummaryTellsTheBlockSize) {
+  for (const auto& [args, block] :
+       {std::pair{std::vector<std::string>{"--json"}, "30000"},
+        {std::vector<std::string>{"--json", "--block", "64K"}, "65536"},
+        {std::vector<std::string>{"--json", "--block", "1M"}, "1048576"}}) {
+    configure({.iterations = 2});
+    lines.text.clear();
+    EXPECT_EQ(run(args), 0);
+    EXPECT_NE(lines.text.find("\"block_bytes\":" + std::string(block) + "}"), std::string::npos)
+        << lines.text;
   }
 }
 

@@ -253,6 +253,40 @@ TEST_F(UnattendedRun, OptionsAreStoredAsTheSetupPickersStoreThem) {
   EXPECT_EQ(read("work/}@other.llf").size(), 1500u);
 }
 
+// Today's thresholds and a block size, stored as their Setup items store them; the stored
+// file reads them back at the next start.
+TEST_F(UnattendedRun, ATodaysThresholdAndABlockSizeAreStoredForTheNextStart) {
+  const struct {
+    std::vector<std::string> args;
+    int32_t kbs, block;
+    int16_t lowkbs;
+  } cases[] = {
+      {{"--below", "110M", "--count", "2", "--block", "1M"}, 110'000, 1'048'576, 32'767},
+      {{"--below", "30G", "--count", "9999"}, 30'000'000, 1'048'576, 32'767},
+      {{"--below", "500", "--count", "3", "--block", "30000"}, 500, 30'000, 500},
+  };
+  CURRENT_CONF(t(), 1);
+  copier->durations_ms = {500};
+  t().copier = copier.get();
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--from", "C:\\from", "--to",      "N:/",
+                                     "--size", "64",       "--samples", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const int status = run(args);
+    EXPECT_TRUE(status == 0 || status == 3) << status;
+    const SncRecord r = stored_config();
+    EXPECT_EQ(r.LOWKBS, c.lowkbs) << c.kbs;
+    EXPECT_EQ(stored_low_kbs(r), c.kbs);
+    EXPECT_EQ(stored_block_size(r), c.block);
+    // The next start reads what was stored.
+    t().config.close();
+    CURRENT_CONF(t(), 0);
+    SHOW_CONFIG(t());
+    EXPECT_EQ(t().g.cur_low_kbs, c.kbs);
+    EXPECT_EQ(t().g.cur_block_size, c.block);
+  }
+}
+
 // A run that gives the size already stored keeps the load file as it is; another size, or
 // a load file cut short, makes it afresh.
 TEST_F(UnattendedRun, TheSameSizeAgainKeepsTheLoadFile) {
