@@ -1,8 +1,10 @@
 # Korvalen: `make` builds, `make run` starts the tester, `make load` a load generator
 # beside it, `make setup` the printer setup in the tester's directory, `make test` runs every test, `make check` adds the clang build, the format
-# check and a bounded fuzz run. `make install` installs under PREFIX (and DESTDIR), `make
-# deb` builds the Debian package. Every target first installs what it lacks with apt-get
-# (scripts/install-deps.sh, through sudo when not root).
+# check and a bounded fuzz run. `make unit` builds and runs the unit tests alone, in
+# seconds: the loop for an edit (`ctest -L unit`, `-L e2e`, `-L spooler`, `-L share`,
+# `-L install` in the test build pick one kind). `make install` installs under PREFIX
+# (and DESTDIR), `make deb` builds the Debian package. Every target first installs what
+# it lacks with apt-get (scripts/install-deps.sh, through sudo when not root).
 BUILD      ?= build
 DEB_BUILD  ?= build-deb
 PREFIX     ?= /usr/local
@@ -13,8 +15,8 @@ FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SCRATCH    ?= $(CURDIR)/scratch
 
-.PHONY: all run load setup test deps bench format clean check check-deps check-format check-clang check-fuzz \
-  install deb
+.PHONY: all run load setup test unit deps bench format clean check check-deps check-format \
+  check-clang check-fuzz install deb
 
 all:
 	@scripts/install-deps.sh --build
@@ -69,6 +71,11 @@ test: deps deb
 	cd $(TEST_BUILD) && status=0 && \
 	  { ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml || status=$$?; } && \
 	  /usr/bin/python3 $(CURDIR)/scripts/skip-reasons.py ctest-results.xml && exit $$status
+
+unit:
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKR_SANITIZE=ON -DKR_WERROR=ON >/dev/null
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target kr_tests
+	cd $(TEST_BUILD) && ctest -L unit --output-on-failure -j $(JOBS)
 
 check: check-format check-clang check-fuzz
 

@@ -16,7 +16,8 @@
 # PostScript; the CUPS scheduler (cups) that the print tests start on a private port;
 # the locale sources ("locales") that the number tests compile a comma-decimal locale
 # from; and, for the network-share tests (root only), openssh-server, sshfs and pdsh (which
-# starts the loads of the many-hosts test). The locale
+# starts the loads of the many-hosts test); as root, the user kr-test that the tests of
+# denied access run their part as (root passes every permission). The locale
 # and share tests skip with their reason when those cannot be had; the others are required.
 # With --ci, also what `make check` needs: clang 14 with libFuzzer, and clang-format 14.
 set -euo pipefail
@@ -91,6 +92,11 @@ if [ ! -f /usr/share/i18n/locales/de_DE ] && ! locale -a 2>/dev/null | grep -qi 
   echo "Installing with apt-get for the locale tests: locales"
   install locales >/tmp/korvalen-locale-deps.log 2>&1 ||
     echo "Could not install locales; the comma-decimal tests will say so and skip." >&2
+fi
+
+if [ "$(id -u)" = 0 ] && ! id kr-test >/dev/null 2>&1; then
+  useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin kr-test ||
+    echo "Could not make the user kr-test; the tests of denied access run as nobody." >&2
 fi
 
 if [ "$(id -u)" = 0 ]; then
