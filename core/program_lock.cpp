@@ -8,6 +8,8 @@ void hold_lock(Tester& t) {
   while (!t.locked) {  // held from the first start until the program ends
     const FileStatus locked = t.lock.acquire(working_file(t, t.variant.lock_file));
     t.locked = locked.ok();
+    // The lock's owner file goes on every way out, not only when the program returns.
+    if (t.locked) t.p.exits().add("directory lock", [&t] { t.lock.release(); });
     if (!t.locked)
       t.p.con.stop_box(std::string("Cannot open ") + t.variant.files_name +
                        " - Error: " + locked.text);

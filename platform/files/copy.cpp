@@ -85,8 +85,13 @@ CopyTarget open_target(const CopySource& from, const std::string& path) {
   } else if (same_inode(in, out)) {
     t.fd.reset();
     t.itself = true;
-  } else if (S_ISREG(out.st_mode) && ::ftruncate(t.fd.get(), 0) != 0) {
-    t.status = dos_error(errno, Op::write, path);
+  } else if (S_ISREG(out.st_mode) && out.st_size > 0) {
+    // Cut by its name, not through the descriptor: some FUSE clients of SMB shares fail a
+    // truncate through an open handle. The name must still be the file opened.
+    if (!is_same_file(t.fd.get(), path))
+      t.status = FileStatus::of(err::access_denied);
+    else if (::truncate(path.c_str(), 0) != 0)
+      t.status = dos_error(errno, Op::write, path);
   }
   return t;
 }
