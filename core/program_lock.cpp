@@ -9,7 +9,12 @@ void hold_lock(Tester& t) {
     const FileStatus locked = t.lock.acquire(working_file(t, t.variant.lock_file));
     t.locked = locked.ok();
     // The lock's owner file goes on every way out, not only when the program returns.
-    if (t.locked) t.p.exits().add("directory lock", [&t] { t.lock.release(); });
+    if (t.locked) {
+      t.p.exits().add("directory lock", [&t] {
+        t.lock.release();
+        t.locked = false;
+      });
+    }
     if (!t.locked)
       t.p.con.stop_box(std::string("Cannot open ") + t.variant.files_name +
                        " - Error: " + locked.text);

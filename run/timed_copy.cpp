@@ -15,7 +15,7 @@ namespace {
 
 // Everything between the two clock readings: open, create, the blocks, the flush to the
 // target's storage and the closes.
-FileStatus copy_between(const Resolved& src, const Resolved& dst) {
+FileStatus copy_between(const Resolved& src, const Resolved& dst, std::atomic<int64_t>* moved) {
   if (!src.status.ok()) return src.status;
   if (!dst.status.ok()) return dst.status;
   const files::CopySource in = files::open_source(src.host);
@@ -24,7 +24,7 @@ FileStatus copy_between(const Resolved& src, const Resolved& dst) {
   if (!in.regular) return FileStatus::of(err::access_denied);
   files::CopyTarget out = files::open_target(in, dst.host);
   if (!out.status.ok() || out.itself) return out.status;
-  const FileStatus copied = files::copy_blocks(in, out);
+  const FileStatus copied = files::copy_blocks(in, out, moved);
   if (!copied.ok()) return copied;
   // A write counts once it has reached the target's storage, not the local cache.
   if (!dst.null_device && ::fdatasync(out.fd.get()) != 0)
@@ -53,6 +53,11 @@ void drop_cached_pages(const std::string& host_path) {
 }
 
 Leg TimedCopier::copy(std::string_view from, std::string_view to) {
+  return copy_counting(from, to, nullptr);
+}
+
+Leg TimedCopier::copy_counting(std::string_view from, std::string_view to,
+                               std::atomic<int64_t>* moved) {
   const Resolved src = dos_.resolve(from, PathUse::existing);
   const Resolved dst = dos_.resolve(to, PathUse::create);
   if (src.status.ok() && !src.null_device) drop_cached_pages(src.host);
@@ -60,7 +65,7 @@ Leg TimedCopier::copy(std::string_view from, std::string_view to) {
   Leg leg;
   leg.start = clock_.clock_value();
   const int64_t t0 = clock_.monotonic_ns();
-  leg.status = copy_between(src, dst);
+  leg.status = copy_between(src, dst, moved);
   leg.duration_ns = clock_.monotonic_ns() - t0;
   leg.finish = clock_.clock_value();
   return leg;

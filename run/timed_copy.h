@@ -27,6 +27,8 @@ class TimedCopier final : public Copier {
  public:
   TimedCopier(Clock& clock, const Dos& dos) : clock_(clock), dos_(dos) {}
   Leg copy(std::string_view from, std::string_view to) override;
+  Leg copy_counting(std::string_view from, std::string_view to,
+                    std::atomic<int64_t>* moved) override;
 
  private:
   Clock& clock_;

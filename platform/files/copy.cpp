@@ -96,7 +96,7 @@ CopyTarget open_target(const CopySource& from, const std::string& path) {
   return t;
 }
 
-FileStatus copy_blocks(const CopySource& from, const CopyTarget& to) {
+FileStatus copy_blocks(const CopySource& from, const CopyTarget& to, std::atomic<int64_t>* moved) {
   std::array<uint8_t, copy_block> block;
   while (true) {
     const ssize_t got = read_full(from.fd.get(), block.data(), block.size());
@@ -104,6 +104,7 @@ FileStatus copy_blocks(const CopySource& from, const CopyTarget& to) {
     if (got == 0) return FileStatus::success();
     if (!write_all(to.fd.get(), block.data(), static_cast<size_t>(got)))
       return dos_error(errno, Op::write, to.path);
+    if (moved != nullptr) moved->fetch_add(got);
     if (static_cast<size_t>(got) < block.size()) return FileStatus::success();
   }
 }

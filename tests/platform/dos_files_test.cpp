@@ -170,7 +170,7 @@ TEST_F(DosFiles, NoBlocksInAllIsUnknownFreeSpaceNotAFullDisk) {
   if (::statvfs("/proc", &proc) != 0 || proc.f_blocks != 0) GTEST_SKIP() << "no /proc of 0 blocks";
   const Dos here{{{'P', "/proc"}}};
   EXPECT_EQ(here.free_space('P'), std::numeric_limits<uint64_t>::max());
-  EXPECT_EQ(here.free_space_of("P:\self\x.llf"), std::numeric_limits<uint64_t>::max());
+  EXPECT_EQ(here.free_space_of("P:\\self\\x.llf"), std::numeric_limits<uint64_t>::max());
 }
 
 }  // namespace
