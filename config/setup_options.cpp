@@ -156,6 +156,12 @@ std::optional<int64_t> parse_duration(std::string_view text) {
   return *n * unit;
 }
 
+std::optional<int32_t> parse_stall(std::string_view text) {
+  const std::optional<int64_t> n = whole_number(text, 1, 86'400);
+  if (!n) return std::nullopt;
+  return static_cast<int32_t>(*n);
+}
+
 void parse_command(const std::vector<std::string>& args, std::span<const OptionHelp> own,
                    const Variant& v, const OwnOption& take_own, CommandLine& c) {
   std::vector<LongOption> known;

@@ -76,4 +76,9 @@ std::string setup_options_conflict(const SetupOptions& o);
 // A duration as --for takes it: a number with s, m or h (seconds when bare); milliseconds.
 std::optional<int64_t> parse_duration(std::string_view text);
 
+// The stall limit as --stall takes it: whole seconds from 1 to a day.
+std::optional<int32_t> parse_stall(std::string_view text);
+// What --stall's value is, said when it cannot be taken.
+inline constexpr const char* stall_wanted = "the stall limit is whole seconds from 1 to 86400";
+
 }  // namespace kr::app

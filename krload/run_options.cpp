@@ -11,6 +11,7 @@ constexpr OptionHelp own_options[] = {
     {"run", nullptr, "copy without a screen, as Run does, with the setup the options give"},
     {"for", "DURATION", "end after this time: 90s, 15m, 2h (seconds when bare)"},
     {"verbose", nullptr, "a line on stderr each minute: the copies and bytes moved"},
+    {"stall", "SECONDS", "a copy that moves no byte this long is a failed copy (60)"},
     {"help", nullptr, "this list"},
     {"version", nullptr, "the program's name and version"},
 };
@@ -23,6 +24,10 @@ LoadCommand load_command(const std::vector<std::string>& args) {
       args, own_options, krload_variant(),
       [&c](const GivenOption& g) {
         if (g.name == "verbose") c.verbose = true;
+        if (g.name == "stall") {
+          c.stall_s = parse_stall(g.value);
+          return c.stall_s ? std::string() : std::string(stall_wanted);
+        }
         if (g.name != "for") return std::string();
         c.for_ms = parse_duration(g.value);
         return c.for_ms ? std::string() : "a duration is a number with s, m or h (15m)";

@@ -29,6 +29,7 @@ int run_load_unattended(Tester& t, const LoadCommand& c,
   ExitGuard load_file = guard_load_file(t);
   CURRENT_CONF(t, 0);
   SHOW_CONFIG(t);
+  if (c.stall_s) t.stall_seconds = *c.stall_s;
   if (store_setup(t, c.setup) != SetupStored::yes) return refused;
   if (!prepare_krload_run(t)) return refused;
   CountView view(t, c.verbose, [&] {

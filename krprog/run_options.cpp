@@ -11,6 +11,7 @@ constexpr OptionHelp own_options[] = {
     {"run", nullptr, "run the stored setup without a screen, as Run, Text runs it"},
     {"json", nullptr, "JSON Lines on stdout (a sample a line, then a summary) instead of CSV"},
     {"save", "NAME", "save the results set as NAME (NAME.KRD, .k01, .hdr, .mem) at the end"},
+    {"stall", "SECONDS", "a copy that moves no byte this long is a failed sample (60)"},
     {"help", nullptr, "this list"},
     {"version", nullptr, "the program's name and version"},
 };
@@ -24,7 +25,9 @@ TesterCommand tester_command(const std::vector<std::string>& args) {
       [&c](const GivenOption& g) {
         if (g.name == "json") c.json = true;
         if (g.name == "save") c.save = g.value;
-        return std::string();
+        if (g.name != "stall") return std::string();
+        c.stall_s = parse_stall(g.value);
+        return c.stall_s ? std::string() : std::string(stall_wanted);
       },
       c);
   return c;

@@ -41,6 +41,7 @@ int run_unattended(Tester& t, const TesterCommand& c, LineOut& out,
       return run_status::refused;
     }
   }
+  if (c.stall_s) t.stall_seconds = *c.stall_s;
   if (store_setup(t, c.setup) != SetupStored::yes) return run_status::refused;
   if (!prepare_run(t)) return run_status::refused;
   if (t.g.start_time != 0 && progress)

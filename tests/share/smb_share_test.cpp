@@ -21,13 +21,15 @@ class SmbShare : public ShareTest {
     if (built_kind() == ShareKind::sshfs) GTEST_SKIP() << "an SMB case";
   }
   // smbclient run in the client's namespace against the rig's share; its own rate of the
-  // one transfer, in Kbytes of 1,024 a second ("(4563.1 kb/s)"), or a negative number.
+  // one transfer, in Kbytes of 1,024 a second, or a negative number.
   double smbclient_rate(const std::string& command) {
     const Finished f = run_program(
         {"nsenter", "--net=/run/netns/" + client_namespace(), "smbclient", rig->unc(), "-U",
          rig->user() + "%" + rig->password(), "-m", "SMB3", "-c", command},
         {"LC_ALL=C", "HOME=/tmp/" + rig_name("kr-share") + "/run/home"}, 120, rig->local_dir());
-    const size_t at = f.output.find("kb/s");
+    // put says "(4563.1 kb/s)", get "(4683.8 KiloBytes/sec)".
+    size_t at = f.output.find(" kb/s");
+    if (at == std::string::npos) at = f.output.find(" KiloBytes/sec");
     if (f.exit_code != 0 || at == std::string::npos) {
       ADD_FAILURE() << f.output;
       return -1;
