@@ -18,6 +18,7 @@
 #include "run/command_setup.h"
 #include "run/do_it.h"
 #include "run/prepare_run.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/unattended_fixture.h"
 
@@ -359,6 +360,28 @@ TEST_F(UnattendedRun, ASizeTheDisksCannotHoldMakesNoLoadFileAndStoresNothing) {
     EXPECT_FALSE(exists("work/}@2048kb.llf")) << c.dir;
     EXPECT_EQ(files_in("from"), std::vector<std::string>{"}@1kb.llf"}) << c.dir;
   }
+}
+
+// A From location that fills while the load file is copied there (a share whose client
+// reports room it does not have): what was written goes, and the message names where.
+TEST_F(UnattendedRun, ALoadFileThatDoesNotFitAtTheFromLocationIsRemoved) {
+  configure({.iterations = 2});
+  std::filesystem::rename(path("from/}@1kb.llf"), path("work/}@1kb.llf"));
+  int status = -1;
+  {
+    const test::FileSizeLimit full(500);  // writes past 500 bytes fail as on a full disk
+    try {
+      run({});
+      ADD_FAILURE() << "the run went on";
+    } catch (const test::ProgramEnded& e) {
+      status = e.status;
+    }
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(told(), std::vector<std::string>{"Disk Full at C:\\from\\"});
+  EXPECT_EQ(files_in("from"), std::vector<std::string>{});
+  EXPECT_TRUE(exists("work/}@1kb.llf"));
+  EXPECT_EQ(copier->calls.size(), 0u);
 }
 
 // --save keeps the set as Save As does once the run ends; a name Save As would not take
