@@ -67,8 +67,7 @@ bool holds_load_file(const std::string& host, int64_t size) {
 // and, when with_to, its copies at the To location (one name, or the Multi-File names).
 std::vector<std::string> copies_of(const SncRecord& c, bool with_to) {
   const int multi_files = c.FILL_CACHE == 1 ? std::min<int>(c.CACHE_HITS, most_names) : 0;
-  return run_copies(c.A_DRVPATH.view(), c.B_DRVPATH.view(), c.FS_NAME.view(), with_to,
-                    multi_files);
+  return run_copies(c.A_DRVPATH.view(), c.B_DRVPATH.view(), c.FS_NAME.view(), with_to, multi_files);
 }
 
 // Removes the load file of size bytes at host_load (a host path) and its copies (DOS

@@ -10,6 +10,7 @@
 #include "krload/count_view.h"
 #include "krload/krload_cleanup.h"
 #include "krload/krload_variant.h"
+#include "platform/system/kept_end.h"
 #include "platform/terminal/quiet_terminal.h"
 #include "run/command_setup.h"
 #include "run/do_it.h"
@@ -53,6 +54,8 @@ int krload_command(const std::vector<std::string>& args) {
     std::printf("%s\n", load_version);
     return completed;
   }
+  // A copy that a file server holds in the kernel must not hold the program's end.
+  keep_end_apart();
   const DriveSetting drives = drives_from_env(std::getenv("KORVALEN_DRIVES"));
   if (!drives.error.empty()) {
     std::fprintf(stderr, "krload: %s\n", drives.error.c_str());

@@ -11,6 +11,7 @@
 #include "krprog/krprog.h"
 #include "platform/clock/calendar.h"
 #include "platform/files/whole_io.h"
+#include "platform/system/kept_end.h"
 #include "platform/terminal/quiet_terminal.h"
 #include "results/save_as.h"
 #include "run/command_setup.h"
@@ -73,6 +74,8 @@ int krprog_command(const std::vector<std::string>& args) {
     std::printf("%s\n", tester_version);
     return 0;
   }
+  // A copy that a file server holds in the kernel must not hold the program's end.
+  keep_end_apart();
   const DriveSetting drives = drives_from_env(std::getenv("KORVALEN_DRIVES"));
   if (!drives.error.empty()) {
     std::fprintf(stderr, "krprog: %s\n", drives.error.c_str());

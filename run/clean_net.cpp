@@ -83,11 +83,9 @@ void CLEAN_NET(Tester& t) {
   state->left = copies_of_run(t);
   state->why.assign(state->left.size(), "not removed in time");
   const auto deadline = std::chrono::steady_clock::now() + clean_limit;
-  run_within(
-      [dos = t.p.dos, copies = t.copies_left, state, deadline] {
-        remove_copies(dos, copies, state, deadline);
-      },
-      clean_limit);
+  run_within([dos = t.p.dos, copies = t.copies_left, state,
+              deadline] { remove_copies(dos, copies, state, deadline); },
+             clean_limit);
   // What is still there is told by its name, on the error output: nothing else is left
   // to say it once the program has ended.
   const std::lock_guard<std::mutex> lock(state->m);

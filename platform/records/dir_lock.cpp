@@ -49,7 +49,8 @@ bool stale(const std::string& owner) {
   if (blank == std::string::npos || owner.back() != '\n') return false;
   if (owner.substr(0, blank) != this_host()) return false;
   const std::string digits = owner.substr(blank + 1, owner.size() - blank - 2);
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+  if (digits.empty() || digits.size() > 9 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
     return false;
   const pid_t pid = static_cast<pid_t>(std::stol(digits));
   return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;

@@ -18,6 +18,7 @@
 #include "platform/dos/host_names.h"
 #include "platform/files/exit_request.h"
 #include "platform/screen/keys.h"
+#include "platform/system/kept_end.h"
 
 namespace kr {
 
@@ -140,7 +141,11 @@ void QuietTerminal::end(int status) {
   std::fflush(nullptr);
   const int sig = first_signal;
   // The time limit ends the program the way a signal does, as it was asked to.
-  if (sig == SIGALRM) std::exit(status == 1 ? 0 : status);
+  if (sig == SIGALRM) {
+    tell_end(status == 1 ? 0 : status, 0);
+    std::exit(status == 1 ? 0 : status);
+  }
+  tell_end(status, sig == 0 ? 0 : sig);
   if (sig != 0) {
     std::signal(sig, SIG_DFL);
     sigset_t set;

@@ -288,9 +288,9 @@ TEST_F(KrloadCleanup, AWayOutWhileTheRunIsRefusedRemovesTheCopyAtTheFromLocation
   term.keys({key::Down, key::Enter});  // Run
   term.then([&] { shown = all_files(); }).keys({key::Hangup});
   EXPECT_THROW(krload::run_krload(k), test::ProgramEnded);
-  EXPECT_EQ(shown, (std::vector<std::string>{"from/}@345678.llf", "work/krload.dat",
-                                             "work/krload.lck", "work/krload.lck.own",
-                                             "work/}@345678.llf"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"from/}@345678.llf", "work/krload.dat", "work/krload.lck",
+                                      "work/krload.lck.own", "work/}@345678.llf"}));
   EXPECT_EQ(all_files(), (std::vector<std::string>{"work/krload.dat", "work/krload.lck"}));
   EXPECT_FALSE(exits.has("load file copy"));
 }

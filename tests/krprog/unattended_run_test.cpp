@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/config_summary.h"
 #include "core/updconfig.h"
+#include "krprog/run_options.h"
 #include "platform/clock/calendar.h"
 #include "platform/files/exit_request.h"
-#include "krprog/run_options.h"
 #include "run/command_setup.h"
 #include "run/do_it.h"
 #include "run/prepare_run.h"

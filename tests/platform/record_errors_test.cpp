@@ -260,7 +260,7 @@ TEST_F(RecordErrorsTest, AnOwnerFileOfAnotherClientKeepsTheDirectoryInUse) {
   const Case cases[] = {
       {this_host() + " " + std::to_string(child) + "\n", err::in_use},  // alive on this host
       {"far-away-host 1\n", err::in_use},                               // another machine
-      {"half a li", err::in_use},                                        // being written
+      {"half a li", err::in_use},                                       // being written
   };
   for (const Case& c : cases) {
     put(owner, c.holder);

@@ -228,13 +228,13 @@ std::string NetRig::up(const std::string& rate) {
     env.push_back("KR_SMBRIG_MOUNTS=" + std::to_string(clients_));
     if (export_mib_ > 0) env.push_back("KR_SMBRIG_SIZE=" + std::to_string(export_mib_));
     // The SMB rig always shapes its link; "none" is a rate no test here reaches.
-    argv = {scripts + "/smb.sh", "up", rate == "none" ? "10gbit" : rate,
-            std::to_string(delay_ms_)};
+    argv = {scripts + "/smb.sh", "up", rate == "none" ? "10gbit" : rate, std::to_string(delay_ms_)};
   }
   const Finished f = run_program(argv, env, 240);
   if (f.exit_code != 0) {
     const std::string why = last_line(f.output);
-    return "network share rig not built: " + (why.empty() ? "the rig's script did not finish" : why);
+    return "network share rig not built: " +
+           (why.empty() ? "the rig's script did not finish" : why);
   }
   std::istringstream in(f.output);
   std::string line, server, share;
