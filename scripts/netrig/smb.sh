@@ -21,6 +21,8 @@
 #        KR_SMBRIG_CLIENT  smbnetfs (default) or rclone
 #        KR_SMBRIG_MOUNTS  how many mounts (default 1, at most 4), each a client of its own
 #        KR_SMBRIG_SIZE    when set, the export is a file system of that many MiB of its own
+#        KR_SMBRIG_OPTS    more -o options for smbnetfs (big_writes: writes of up to 128 KiB
+#                          a request instead of 4 KiB)
 # On success "up" prints key=value lines: mount, mount2 ..., export, local, rate_bps,
 # burst_bytes, server_ns, client, user, password. Needs root and /dev/fuse; installs samba,
 # smbclient, smbnetfs, rclone (and vde2 for a delay) when they are missing. Stops only the
@@ -32,6 +34,7 @@ NAME=${KR_SMBRIG:-kr-smb}
 CLIENT=${KR_SMBRIG_CLIENT:-smbnetfs}
 MOUNTS=${KR_SMBRIG_MOUNTS:-1}
 SIZE=${KR_SMBRIG_SIZE:-}
+OPTS=${KR_SMBRIG_OPTS:-}
 [[ $NAME =~ ^[a-z][a-z0-9-]{0,14}$ ]] || { echo "smb: bad rig name '$NAME'" >&2; exit 2; }
 RIG=/tmp/$NAME RUN=/tmp/$NAME/run EXPORT=/tmp/$NAME/export MNT=/tmp/$NAME/mnt LOCAL=/tmp/$NAME/local
 NS_S=$NAME-s NS_C=$NAME-c NS_B=$NAME-b IP_S=10.79.0.1 IP_C=10.79.0.2 SHARE=kr USER_NAME=nobody
@@ -105,6 +108,7 @@ trap 'fail "interrupted"' INT TERM HUP
 [[ $CLIENT == smbnetfs || $CLIENT == rclone ]] || fail "bad KR_SMBRIG_CLIENT '$CLIENT'"
 [[ $MOUNTS =~ ^[1-4]$ ]] || fail "bad KR_SMBRIG_MOUNTS '$MOUNTS' (1 to 4)"
 [[ -z $SIZE || $SIZE =~ ^[0-9]{1,5}$ ]] || fail "bad KR_SMBRIG_SIZE '$SIZE'"
+[[ $OPTS =~ ^[a-z_,=0-9]*$ ]] || fail "bad KR_SMBRIG_OPTS '$OPTS'"
 [ "$(id -u)" = 0 ] || fail "needs root (network namespaces, FUSE mounts)"
 [ -c /dev/fuse ] || fail "no FUSE device /dev/fuse"
 
@@ -271,7 +275,7 @@ mount_client() {  # mount_client N: the client's mount; prints the share's direc
         # nsenter --net changes only the network namespace; setsid and nsenter exec in
         # place, so the pid recorded is the client's.
         HOME=$RUN/home setsid nsenter --net=/run/netns/"$NS_C" smbnetfs "$m" -f \
-            -o "config=$RUN/home/.smb/smbnetfs.conf" </dev/null >"$RUN/client$n.log" 2>&1 &
+            -o "config=$RUN/home/.smb/smbnetfs.conf${OPTS:+,$OPTS}" </dev/null >"$RUN/client$n.log" 2>&1 &
         want=fuse.smbnetfs
     else
         env "${RCLONE_ENV[@]}" setsid nsenter --net=/run/netns/"$NS_C" rclone mount "krsmb:$SHARE" "$m" \
@@ -305,4 +309,4 @@ for n in $(seq 2 "$MOUNTS"); do printf 'mount%s=%s\n' "$n" "${shares[$((n - 1))]
 printf 'export=%s\nlocal=%s\nrate_bps=%s\nburst_bytes=%s\nserver_ns=%s\nclient_ns=%s\nclient=%s\n' \
     "$EXPORT" "$LOCAL" "$(rate_bps)" "$(burst_bytes)" "$NS_S" "$NS_C" "$CLIENT"
 printf 'server=%s\nshare=%s\nuser=%s\npassword=%s\n' "$IP_S" "$SHARE" "$USER_NAME" "$PASSWORD"
-say "rig $NAME up: $CLIENT x$MOUNTS, $RATE each way, ${DELAY} ms each way"
+say "rig $NAME up: $CLIENT x$MOUNTS${OPTS:+ -o $OPTS}, $RATE each way, ${DELAY} ms each way"

@@ -227,6 +227,7 @@ std::string NetRig::up(const std::string& rate) {
     env.push_back(std::string("KR_SMBRIG_CLIENT=") + kind_name(kind_));
     env.push_back("KR_SMBRIG_MOUNTS=" + std::to_string(clients_));
     if (export_mib_ > 0) env.push_back("KR_SMBRIG_SIZE=" + std::to_string(export_mib_));
+    if (!options_.empty()) env.push_back("KR_SMBRIG_OPTS=" + options_);
     // The SMB rig always shapes its link; "none" is a rate no test here reaches.
     argv = {scripts + "/smb.sh", "up", rate == "none" ? "10gbit" : rate, std::to_string(delay_ms_)};
   }

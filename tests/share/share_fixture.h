@@ -52,7 +52,9 @@ class ShareTest : public ::testing::Test {
   static void SetUpTestSuite() {
     skip_reason = rig_unavailable();
     if (!skip_reason.empty()) return;
-    rig = std::make_unique<NetRig>(rig_name("kr-share"), mount_options, clients, built_kind());
+    rig = std::make_unique<NetRig>(rig_name("kr-share"),
+                                   built_kind() == ShareKind::sshfs ? mount_options : "", clients,
+                                   built_kind());
     skip_reason = rig->up("40mbit");
   }
   static void TearDownTestSuite() { rig.reset(); }

@@ -126,6 +126,9 @@ TEST_F(SmbShare, KrloadForASpanLeavesNothingOnTheShare) {
 // Two testers in one directory of the share, each through a mount of its own, as from two
 // machines: the second is refused as the first holds the directory.
 TEST_F(SmbShare, TwoTestersInOneShareDirectoryThroughTwoMountsTheSecondGetsFilesInUse) {
+  if (built_kind() == ShareKind::rclone)
+    GTEST_SKIP() << "rclone mount without its file cache opens no file for reading and "
+                    "writing, as the working files are opened";
   const std::string share = on_share("twin"), home = local("twin");
   std::filesystem::create_directories(home + "/to");
   test::Pty first;

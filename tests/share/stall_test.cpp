@@ -56,7 +56,7 @@ struct Ended {
 TEST(ShareStall, AskedToEndWhileTheShareHangsTheTesterEndsTheOrderlyWay) {
   if (std::string why = rig_unavailable(); !why.empty()) GTEST_SKIP() << why;
   const std::string name = rig_name("kr-stall");
-  NetRig rig(name, "dir_cache=no", 1, built_kind());
+  NetRig rig(name, built_kind() == ShareKind::sshfs ? "dir_cache=no" : "", 1, built_kind());
   if (std::string why = rig.up("none"); !why.empty()) GTEST_SKIP() << why;
   const std::string home = rig.local_dir() + "/work";
   std::filesystem::create_directories(home);
