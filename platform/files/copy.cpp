@@ -78,7 +78,8 @@ CopyTarget open_target(const CopySource& from, const std::string& path) {
   t.path = path;
   // Each look at the target is a round trip to a file server: it is named once before the
   // open and looked at once after it (and once more before it is cut).
-  struct stat in {}, named{}, out{};
+  struct stat in {
+  }, named{}, out{};
   if (::fstat(from.fd.get(), &in) != 0) {
     t.status = dos_error(errno, Op::read, from.path);
     return t;

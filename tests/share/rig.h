@@ -62,8 +62,8 @@ class NetRig {
  public:
   // Nothing is built yet; a guard process is started that tears the rig down when this
   // process ends in any way (a crash or a kill by a test timeout too). sshfs_options
-  // replace the mount's default -o options (for smbnetfs, add to them); clients is how many mounts of the
-  // export the rig makes, each over a connection of its own, as that many machines would.
+  // replace the mount's default -o options (for smbnetfs, add to them); clients is how many mounts
+  // of the export the rig makes, each over a connection of its own, as that many machines would.
   // delay_ms holds every packet that long each way (SMB rigs only).
   explicit NetRig(std::string name, std::string sshfs_options = {}, int clients = 1,
                   ShareKind kind = ShareKind::sshfs, int delay_ms = 0);
