@@ -36,8 +36,8 @@
 #include "platform/clock/clock.h"
 #include "platform/dos/dos.h"
 #include "run/timed_copy.h"
-#include "tests/share/rig.h"
-#include "tests/share/yardstick.h"
+#include "testbed/share_rig.h"
+#include "testbed/yardstick.h"
 
 namespace kr::bench {
 namespace {

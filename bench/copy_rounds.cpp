@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tests/share/yardstick.h"
+#include "testbed/yardstick.h"
 
 namespace kr::bench {
 

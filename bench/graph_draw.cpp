@@ -5,7 +5,7 @@
 #include "platform/graphics/cells_render.h"
 #include "platform/graphics/pixel_render.h"
 #include "platform/graphics/sixel_screen.h"
-#include "tests/support/graph_screen.h"
+#include "testbed/kit_screens.h"
 
 namespace kr::bench {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "bench/copy_rounds.h"
 #include "platform/terminal/ncurses_terminal.h"
-#include "tests/support/graph_screen.h"
+#include "testbed/kit_screens.h"
 
 namespace kr::bench {
 namespace {

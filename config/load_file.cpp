@@ -1,6 +1,7 @@
 #include "config/load_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "config/rules.h"
 #include "core/status.h"
+#include "core/text_utils.h"
 #include "core/updconfig.h"
 #include "core/variant.h"
 #include "platform/files/copy.h"
@@ -114,6 +116,16 @@ void CREATEFILE(Tester& t, int64_t size, std::string_view given_name) {
     return;
   }
   UPDCONFIG(t, "createfile", size, name);
+}
+
+void EXIST_LOC(Tester& t) {
+  std::string name(t.SNC.FS_NAME.clipped());
+  if (!is_load_file_name(name)) return;
+  // A file cut short (or grown) since it was made would time a different load.
+  struct stat st {};
+  bool right_size = stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                    st.st_size == static_cast<off_t>(t.SNC.FS_SIZE);
+  if (OPENFAIL(t.p.dos, name) == 1 || !right_size) CREATEFILE(t, t.SNC.FS_SIZE, name);
 }
 
 }  // namespace kr::app

@@ -58,4 +58,7 @@ std::string random_load_name(Random& rng);
 // the last 256-byte block too, so the file is as long as the size its rates count.
 void CREATEFILE(Tester& t, int64_t size, std::string_view name);
 
+// Makes sure the configured load file exists in the current directory (and has its size).
+void EXIST_LOC(Tester& t);
+
 }  // namespace kr::app

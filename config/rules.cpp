@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "config/load_file.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "core/variant.h"
@@ -173,16 +172,6 @@ void CHECKPATH(Tester& t, std::string_view path, std::string_view which) {
     if (clip(which) == "from") t.g.path_error = 1;
     if (clip(which) == "to") t.g.path_error = 2;
   }
-}
-
-void EXIST_LOC(Tester& t) {
-  std::string name(t.SNC.FS_NAME.clipped());
-  if (!is_load_file_name(name)) return;
-  // A file cut short (or grown) since it was made would time a different load.
-  struct stat st {};
-  bool right_size = stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                    st.st_size == static_cast<off_t>(t.SNC.FS_SIZE);
-  if (OPENFAIL(t.p.dos, name) == 1 || !right_size) CREATEFILE(t, t.SNC.FS_SIZE, name);
 }
 
 bool rules_pass(Tester& t) {

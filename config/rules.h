@@ -1,5 +1,5 @@
 // The rules that refuse a setup the tester cannot run, with their numbered error screen,
-// and the checks that prepare them: whether the locations exist, and the load file.
+// and the check that prepares them: whether the locations exist.
 #pragma once
 
 #include <array>
@@ -25,9 +25,6 @@ void ERR_SCR(Tester& t, int code);
 // Sets path_error: 1 (which = "from") or 2 ("to") when the location's directory does not
 // exist; otherwise 0. The current directory is left as it was.
 void CHECKPATH(Tester& t, std::string_view path, std::string_view which);
-
-// Makes sure the configured load file exists in the current directory (and has its size).
-void EXIST_LOC(Tester& t);
 
 // A rule check as the run preparation makes it: false (after ERR_SCR) when a code holds.
 bool rules_pass(Tester& t);

@@ -19,7 +19,7 @@ void show_at(Tester& t, int row, int col, std::string_view text) {
 // about again until it can be or the user quits.
 void create_defaults(Tester& t) {
   while (!t.config.create())
-    t.p.con.stop_box("Cannot create " + base_name(t.config.failed_path()) + " - " +
+    t.p.con.stop_box("Cannot create " + host_file_name(t.config.failed_path()) + " - " +
                      t.config.error_text());
   set_defaults(t.SNC);
   encode(t.SNC, t.config);
@@ -46,7 +46,7 @@ bool open_stored(Tester& t) {
     std::string why = damage(t, opened);
     if (opened && why.empty()) return true;
     if (why.empty()) {
-      t.p.con.stop_box("Cannot open " + base_name(t.config.failed_path()) + " - " +
+      t.p.con.stop_box("Cannot open " + host_file_name(t.config.failed_path()) + " - " +
                        t.config.error_text());
       continue;
     }
@@ -56,7 +56,8 @@ bool open_stored(Tester& t) {
       t.p.con.stop_box(why + ", moved to " + kept.name);
       return false;
     }
-    t.p.con.stop_box("Cannot move " + base_name(t.config.data_path()) + " - " + kept.status.text);
+    t.p.con.stop_box("Cannot move " + host_file_name(t.config.data_path()) + " - " +
+                     kept.status.text);
   }
 }
 
@@ -72,7 +73,7 @@ void start_afresh(Tester& t) {
     if (opened || code == err::file_not_found ||
         (code == err::bad_record_file && is_empty_file(t.config.data_path())))
       break;
-    t.p.con.stop_box("Cannot start - " + base_name(t.config.data_path()) + ": " + why);
+    t.p.con.stop_box("Cannot start - " + host_file_name(t.config.data_path()) + ": " + why);
   }
   ::unlink(t.config.data_path().c_str());
   create_defaults(t);

@@ -2,6 +2,7 @@
 // keyed by RECNO in korvalen.k01.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -47,6 +48,12 @@ void encode(const SnoRecord& r, RecordFile& f);
 SnoRecord decode_sno(const RecordFile& f);
 // The record whose sno_record_length bytes start at p.
 SnoRecord decode_sno(const uint8_t* p);
+
+// Whether a leg counts in a run's averages: it moved the file and its figures are numbers.
+// A failed leg (E.T.R. 0) and a damaged record's NaN or infinity count for nothing.
+inline bool leg_counts(double seconds, double rate) {
+  return rate != 0 && std::isfinite(seconds) && std::isfinite(rate);
+}
 
 // Every record of the file in physical order, decoded where it was read, handed to each,
 // which returns false to stop. False when a read failed (the file's error says why).

@@ -1,5 +1,6 @@
 #include "core/tester.h"
 
+#include "core/kept_files.h"
 #include "core/variant.h"
 
 namespace kr::app {
@@ -12,7 +13,7 @@ Tester::Tester(Platform platform, const std::string& home_dir, const Variant& v)
     : p(platform),
       variant(v),
       home(home_dir),
-      results(working_file(*this, "korvalen.dat"), sno_format()),
+      results(working_file(*this, results_file_name), sno_format()),
       config(working_file(*this, v.config_file), snc_format(v.config_length, v.comment_length)) {}
 
 }  // namespace kr::app

@@ -11,7 +11,9 @@
 
 #include "core/config_record.h"
 #include "core/copier.h"
+#include "core/globals.h"
 #include "core/results_record.h"
+#include "core/variant.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/kit.h"
@@ -21,8 +23,6 @@
 #include "platform/text/fixed_string.h"
 
 namespace kr::app {
-
-struct Variant;
 
 // Thrown to abandon every active procedure and start the program again from its first
 // step; caught only by the loop around the program's main procedure.
@@ -36,29 +36,6 @@ struct Platform {
   Screen& screen() { return con.screen(); }
   Clock& clock() { return con.clock(); }
   ExitList& exits() { return con.exits(); }
-};
-
-// Program-wide flags and names: zero when the program starts, kept across a restart.
-struct Globals {
-  uint8_t info_line_on = 0;
-  uint8_t graph_mode = 0;
-  int32_t no_graph_driver = 0;
-  uint8_t from_short = 0, to_short = 0, work_short = 0;
-  uint8_t path_error = 0;  // 1: the From directory is missing, 2: the To directory
-  Str<50> work_file_name;
-  Str<50> target_file_name;
-  uint8_t etr_high = 0;
-  int16_t etr_top_level = 4;  // the highest scale level a graph run reaches: its highest rate's
-  uint8_t thresholds_on = 0, schedule_on = 0;
-  int32_t start_time = 0, end_time = 0;  // clock values, 0 = none
-  int32_t start_date = 0, end_date = 0;  // day numbers
-  // Working copies of six settings, read by the runs.
-  uint8_t cur_direct_mode = 0, cur_randomize = 0, cur_fill_cache = 0, cur_read_write = 0;
-  int32_t cur_low_kbs = 0, cur_thre_max = 0;
-  std::string prompt;  // the prompt line's text, kept for the words that show it again
-  // The graph view's switches, kept from one view to the next.
-  uint8_t view_stats_on = 0, view_comment_on = 0, view_large_rate = 0;
-  int16_t view_top_level = 4;  // the highest scale level of the view: its set's highest rate's
 };
 
 // Values procedures keep from one call to the next; a restart sets them back.
@@ -75,9 +52,6 @@ struct Locals {
   int64_t log_sample_end_ns = 0;
   bool log_unwritten_told = false;
 };
-
-// The interactive tester's variant (core/variant.cpp), every Tester's unless it is given one.
-const Variant& tester_variant();
 
 struct Tester {
   Tester(Platform platform, const std::string& home_dir, const Variant& v = tester_variant());

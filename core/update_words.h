@@ -7,8 +7,9 @@
 #include <array>
 #include <string_view>
 
+#include "core/config_record.h"
+#include "core/globals.h"
 #include "core/keyword.h"
-#include "core/tester.h"
 
 namespace kr::app {
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/config_record.h"
+#include "core/kept_files.h"
 #include "core/results_record.h"
 
 namespace kr::app {
@@ -14,11 +15,11 @@ constexpr std::array<SetupItem, 10> tester_setup = {
     SetupItem::schedule,  SetupItem::threshold};
 
 constexpr Variant tester{
-    .config_file = "krconfig.dat",
+    .config_file = tester_config_name,
     .config_length = snc_record_length,
     .comment_length = comment_length,
     .keeps_setup = true,
-    .lock_file = "korvalen.lck",
+    .lock_file = tester_lock_name,
     .files_name = "korvalen",
     .menu_box = Rect{4, 3, 11, 16},
     .info_line = true,

@@ -99,4 +99,7 @@ consteval bool words_known(std::span<const UpdateEntry> table) {
   return true;
 }
 
+// The interactive tester's variant, every Tester's unless it is given one.
+const Variant& tester_variant();
+
 }  // namespace kr::app

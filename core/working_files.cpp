@@ -39,7 +39,7 @@ bool is_empty_file(const std::string& path) {
   return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec;
 }
 
-std::string base_name(const std::string& path) {
+std::string host_file_name(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -62,7 +62,7 @@ SetAside set_aside(const RecordFile& f) {
       return {st, ""};
     }
   }
-  return {FileStatus::success(), base_name(data)};
+  return {FileStatus::success(), host_file_name(data)};
 }
 
 }  // namespace kr::app

@@ -14,7 +14,7 @@ namespace kr::app {
 bool is_empty_file(const std::string& path);
 
 // The name after the last '/' of a host path.
-std::string base_name(const std::string& path);
+std::string host_file_name(const std::string& path);
 
 // Where set_aside() put a record file: the data file's new name (no directory), or why
 // nothing was moved.

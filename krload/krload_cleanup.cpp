@@ -32,8 +32,6 @@ constexpr const char* from_copy_action = "load file copy";
 constexpr std::chrono::seconds clean_limit{5};
 // The Multi-File picker's largest count of names.
 constexpr int most_names = 999;
-// How much of a file is compared with a load file's bytes.
-constexpr int64_t head_length = 256;
 
 // "}@", six digits from 100000 to 999999, ".llf": the names krload gives its load files.
 bool is_krload_name(std::string_view name) {
@@ -49,18 +47,61 @@ bool is_krload_size(int64_t size) {
                      [&](const TransferSize& s) { return s.bytes == size; });
 }
 
-// Whether host is a load file of size bytes or a copy of one, whole or cut short by a
-// kill: a plain file (not a link to one) no longer than size whose bytes begin as a load
-// file's do.
-bool holds_load_file(const std::string& host, int64_t size) {
-  const files::Fd fd = files::open_fd(host, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
-  struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > size)
-    return false;
-  const int64_t n = std::min<int64_t>(st.st_size, head_length);
-  std::string head(static_cast<size_t>(n), '\0');
-  if (files::read_full(fd.get(), head.data(), head.size()) != n) return false;
-  return head == load_file_bytes(std::min(size, head_length)).substr(0, head.size());
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A directory the clean-up removes from, opened once: every file is checked and removed
+// through it, so a directory swapped for another meanwhile leads nowhere else.
+class LitterDir {
+ public:
+  explicit LitterDir(const std::string& host)
+      : fd_(files::open_fd(host, O_RDONLY | O_DIRECTORY | O_NONBLOCK)) {}
+  bool valid() const { return fd_.valid(); }
+
+  // Removes name when it holds a load file: a plain file (not a link to one) of this user,
+  // of exactly the pattern's length, every byte of it the pattern's.
+  void remove_if_load_file(const std::string& name, const std::string& pattern) const {
+    const files::Fd fd(::openat(fd_.get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid() || st.st_size != static_cast<off_t>(pattern.size()))
+      return;
+    std::string bytes(pattern.size() + 1, '\0');  // one more: a file that grew is not one
+    if (files::read_full(fd.get(), bytes.data(), bytes.size()) !=
+            static_cast<int64_t>(pattern.size()) ||
+        std::string_view(bytes).substr(0, pattern.size()) != pattern)
+      return;
+    // The name still stands for the file read.
+    struct stat now {};
+    if (::fstatat(fd_.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(st, now))
+      return;
+    ::unlinkat(fd_.get(), name.c_str(), 0);
+  }
+
+ private:
+  files::Fd fd_;
+};
+
+// Removes each host path that holds a load file of size bytes, each directory opened once.
+void remove_if_load_files(const std::vector<std::string>& hosts, int64_t size) {
+  const std::string pattern = load_file_bytes(size);
+  std::vector<std::pair<std::string, std::vector<std::string>>> by_dir;
+  for (const std::string& host : hosts) {
+    const size_t slash = host.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : host.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? host : host.substr(slash + 1);
+    if (name.empty()) continue;
+    auto it =
+        std::find_if(by_dir.begin(), by_dir.end(), [&](const auto& d) { return d.first == dir; });
+    if (it == by_dir.end()) it = by_dir.insert(by_dir.end(), {dir, {}});
+    it->second.push_back(name);
+  }
+  for (const auto& [dir, names] : by_dir) {
+    const LitterDir d(dir);
+    if (!d.valid()) continue;
+    for (const std::string& name : names) d.remove_if_load_file(name, pattern);
+  }
 }
 
 // The files a setup's runs make, as DOS paths: the load file's copy at the From location
@@ -75,12 +116,13 @@ std::vector<std::string> copies_of(const SncRecord& c, bool with_to) {
 void remove_load_files(const Tester& t, const std::string& host_load,
                        std::vector<std::string> copies, int64_t size) {
   std::function<void()> work = [dos = t.p.dos, host_load, copies = std::move(copies), size] {
-    if (!host_load.empty() && holds_load_file(host_load, size)) ::unlink(host_load.c_str());
+    std::vector<std::string> hosts;
+    if (!host_load.empty()) hosts.push_back(host_load);
     for (const std::string& copy : copies) {
       const Resolved r = dos.resolve(copy, PathUse::create);
-      if (r.status.ok() && !r.null_device && holds_load_file(r.host, size))
-        ::unlink(r.host.c_str());
+      if (r.status.ok() && !r.null_device) hosts.push_back(r.host);
     }
+    remove_if_load_files(hosts, size);
   };
   try {
     run_within(work, clean_limit);
@@ -101,10 +143,6 @@ void remove_load_file(const Tester& t) {
 
 void remove_from_copy(const Tester& t) {
   if (names_load_file(t.SNC)) remove_load_files(t, {}, copies_of(t.SNC, false), t.SNC.FS_SIZE);
-}
-
-bool same_file(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The setup in the krload.dat found at start-up, when that is krload's own: a plain file

@@ -21,8 +21,9 @@ bool prepare_krload_run(Tester& t);
 // found there names, as a krload killed in the middle of a run leaves them. Only krload's
 // own file is read (a plain file of this user, krload's record), and only krload's own
 // files go: a load file's name of "}@" and six digits from one of the sizes krload makes,
-// a plain file no longer than that size whose bytes begin as a load file's do. A location
-// that does not answer holds the start up for a few seconds at most.
+// a plain file of this user, of exactly that size and wholly of the load file's bytes,
+// checked and removed through its directory opened once. A location that does not answer
+// holds the start up for a few seconds at most.
 void clear_last_run(Tester& t);
 
 }  // namespace kr::app::krload

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/kept_files.h"
+
 namespace kr::app::krload {
 
 namespace {
@@ -43,11 +45,11 @@ constexpr uint32_t krload_record_length = snc_layout[15].end();
 static_assert(snc_layout[15].name == "CACHE_HITS");
 
 constexpr Variant krload{
-    .config_file = "krload.dat",
+    .config_file = krload_config_name,
     .config_length = krload_record_length,
     .comment_length = 0,
     .keeps_setup = false,
-    .lock_file = "krload.lck",
+    .lock_file = krload_lock_name,
     .files_name = "krload",
     .menu_box = Rect{4, 3, 7, 16},
     .info_line = false,

@@ -1,8 +1,11 @@
 #include "krload/unattended_load.h"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "core/config_summary.h"
 #include "core/program_lock.h"
@@ -18,11 +21,11 @@
 namespace kr::app::krload {
 
 namespace {
-constexpr int completed = 0, error = 1, refused = 2;
+constexpr int completed = 0, refused = 2;  // 1, a copy failed, is the view's (CountView::status)
 }  // namespace
 
 int run_load_unattended(Tester& t, const LoadCommand& c,
-                        const std::function<void(int64_t ms)>& time_limit) {
+                        const std::function<void(int64_t ms, const CountView& view)>& time_limit) {
   hold_lock(t);
   // What a killed krload left here goes first, as at the screen's start.
   clear_last_run(t);
@@ -33,11 +36,12 @@ int run_load_unattended(Tester& t, const LoadCommand& c,
   if (c.stall_s) t.stall_seconds = *c.stall_s;
   if (store_setup(t, c.setup) != SetupStored::yes) return refused;
   if (!prepare_krload_run(t)) return refused;
-  CountView view(t, c.verbose, [&] {
-    if (c.for_ms && time_limit) time_limit(*c.for_ms);
+  std::optional<CountView> view;
+  view.emplace(t, c.verbose, [&] {
+    if (c.for_ms && time_limit) time_limit(*c.for_ms, *view);
   });
-  DO_IT(t, view);
-  return view.failed_copies() > 0 ? error : completed;
+  DO_IT(t, *view);
+  return view->status();
 }
 
 int krload_command(const std::vector<std::string>& args) {
@@ -63,7 +67,18 @@ int krload_command(const std::vector<std::string>& args) {
   }
   ProgramPlatform<QuietTerminal> p(drives.drives, "krload");
   Tester state(p.platform(), std::filesystem::current_path().string(), krload_variant());
-  const int status = run_load_unattended(state, c, [&p](int64_t ms) { p.term.set_time_limit(ms); });
+  // The time limit ends the program the way a signal does, but it is the run's planned
+  // end: the copies give its status, not the hang-up the limit arrives as.
+  const CountView* counted = nullptr;
+  p.exits.set_terminator([&counted](int status) {
+    if (QuietTerminal::stop_signal() == SIGALRM && counted) status = counted->status();
+    QuietTerminal::end(status);
+  });
+  const int status = run_load_unattended(state, c, [&](int64_t ms, const CountView& view) {
+    counted = &view;
+    p.term.set_time_limit(ms);
+  });
+  counted = nullptr;  // the run returned its status itself
   p.exits.quit(status);
 }
 

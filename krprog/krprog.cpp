@@ -3,12 +3,14 @@
 #include "config/rules.h"
 #include "config/setup_menu.h"
 #include "core/config_summary.h"
+#include "core/kept_files.h"
 #include "core/program_lock.h"
 #include "core/pulldown.h"
 #include "core/status.h"
 #include "core/variant.h"
 #include "core/working_files.h"
 #include "krprog/main_screen.h"
+#include "platform/files/staged_files.h"
 #include "platform/form/form.h"
 #include "results/browser.h"
 #include "results/file_menu.h"
@@ -50,6 +52,8 @@ void graph_run(Tester& t) {
 void G_OPENFILES(Tester& t) {
   Screen& s = t.p.screen();
   hold_lock(t);
+  // A save or retrieve killed while its files went in place: the older files come back.
+  files::recover_staged(working_file(t, staging_journal));
   while (!t.results.open()) {
     if (t.results.error() == err::rebuild_keys) {
       s.fill(Rect{25, 1, 1, 80}, ' ', attr::inverse);

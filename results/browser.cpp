@@ -1,6 +1,5 @@
 #include "results/browser.h"
 
-#include <cmath>
 #include <deque>
 
 #include "core/config_summary.h"
@@ -144,12 +143,6 @@ void draw_frame(form::Window& w, const Averages& a) {
   w.text(17, 64, secs(a.r_secs));
   w.text(17, 71, etr(a.r_etr));
 }
-
-// A leg that moved the file and whose figures are numbers: a failed leg (E.T.R. 0) and a
-// damaged record's NaN or infinity count for nothing.
-bool counts(double seconds, double rate) {
-  return rate != 0 && std::isfinite(seconds) && std::isfinite(rate);
-}
 }  // namespace
 
 Averages run_averages(RecordFile& results, int32_t load_size) {
@@ -157,11 +150,11 @@ Averages run_averages(RecordFile& results, int32_t load_size) {
   int64_t w_n = 0, r_n = 0;
   // A record that cannot be read ends the pass: the averages are those of the records read.
   for_each_sno(results, [&](const SnoRecord& r) {
-    if (counts(r.W_HOWLONG, r.W_KBSEC)) {
+    if (leg_counts(r.W_HOWLONG, r.W_KBSEC)) {
       w_sum += r.W_HOWLONG;
       ++w_n;
     }
-    if (counts(r.R_HOWLONG, r.R_KBSEC)) {
+    if (leg_counts(r.R_HOWLONG, r.R_KBSEC)) {
       r_sum += r.R_HOWLONG;
       ++r_n;
     }

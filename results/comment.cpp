@@ -1,8 +1,9 @@
+#include "results/comment.h"
+
 #include "core/config_summary.h"
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "platform/form/form.h"
-#include "results/file_menu.h"
 
 namespace kr::app {
 

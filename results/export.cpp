@@ -8,12 +8,12 @@
 #include "core/updconfig.h"
 #include "platform/clock/calendar.h"
 #include "platform/clock/clock.h"
-#include "platform/dos/host_names.h"
 #include "platform/files/copy.h"
 #include "platform/files/dos_error.h"
 #include "platform/files/whole_io.h"
 #include "platform/form/form.h"
 #include "platform/text/number_format.h"
+#include "platform/text/utf8.h"
 #include "results/set_names.h"
 
 namespace kr::app {

@@ -2,7 +2,9 @@
 
 #include "core/status.h"
 #include "platform/form/form.h"
+#include "results/comment.h"
 #include "results/export.h"
+#include "results/retrieve.h"
 #include "results/save_as.h"
 
 namespace kr::app {

@@ -4,9 +4,9 @@
 
 #include "core/kept_files.h"
 #include "core/working_files.h"
-#include "platform/files/exit_request.h"
 #include "platform/print/kit_print.h"
 #include "platform/screen/keys.h"
+#include "platform/system/exit_request.h"
 #include "results/graph_view.h"
 
 namespace kr::app {
@@ -26,7 +26,7 @@ FileStatus disk_target(Tester& t, const KrsRecord& krs, std::string& host) {
   const Resolved r = t.p.dos.resolve(krs.IFDISK.clipped(), PathUse::create);
   if (!r.status.ok()) return r.status;
   if (r.null_device) return {err::access_denied, "Not A Plain File"};
-  if (const std::string kept = kept_file(base_name(r.host)); !kept.empty())
+  if (const std::string kept = kept_file(host_file_name(r.host)); !kept.empty())
     return {err::access_denied, kept};
   std::error_code ec;
   if (std::filesystem::exists(r.host, ec) && !std::filesystem::is_regular_file(r.host, ec))
@@ -137,7 +137,7 @@ bool print_graph(Tester& t, GraphView& v) {
     return false;
   };
   job.title = "Korvalen graph " +
-              std::string(t.SNC.SAVED_AS.blank() ? "korvalen.dat" : t.SNC.SAVED_AS.clipped());
+              std::string(t.SNC.SAVED_AS.blank() ? results_file_name : t.SNC.SAVED_AS.clipped());
   const FileStatus s = print_page(t, v.krs, job);
   gk::SETPAL(t.kit, 1, 0, 0);
   if (!comment) CHANGE_TEXT(t, 4);

@@ -83,11 +83,7 @@ void show_graph(Tester& t) {
 
 void GVSCALE(Tester& t, int& scale) {
   scale = corrected_level(scale, t.g.view_large_rate != 0, t.g.view_top_level);
-  gk::CLRWIN(t.kit, 101, 226, 1249, 975);
-  clear_labels(t.kit);
-  draw_labels(t.kit, scale);
-  gk::DATAPC(t.kit, scale_level(scale).data_pc);
-  gk::CLIPWIN(t.kit, 0, 0, 1349, 975);
+  show_level(t.kit, scale);
   gk::XYAXES(t.kit, 99, 225, 1152, 755, 2, 0, 88, 15);
 }
 

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/variant.h"
 #include "platform/clock/calendar.h"
-#include "platform/dos/host_names.h"
 #include "platform/text/json_text.h"
 #include "platform/text/number_format.h"
+#include "platform/text/utf8.h"
 #include "results/export.h"
 
 namespace kr::app {
@@ -17,21 +18,8 @@ namespace {
 
 constexpr const char* summary_exit = "run summary";
 
-// A leg that moved the file and whose figures are numbers, as the browser counts them.
-bool counts(double seconds, double rate) {
-  return rate != 0 && std::isfinite(seconds) && std::isfinite(rate);
-}
-
 std::string two(int n) {
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
-}
-
-// ISO 8601 local time of a clock value on a day, to the hundredth: 2026-12-20T10:15:02.31.
-std::string iso_time(int32_t day, int32_t clock_value) {
-  const Date d = date_of(day);
-  const int32_t h = std::max(clock_value - 1, 0);
-  return std::to_string(d.year) + "-" + two(d.month) + "-" + two(d.day) + "T" + two(h / 360'000) +
-         ":" + two(h / 6'000 % 60) + ":" + two(h / 100 % 60) + "." + two(h % 100);
 }
 
 // H:MM:SS.
@@ -77,17 +65,28 @@ void LineView::put(const std::string& line) {
 void LineView::open() {
   bi_ = t_.g.cur_direct_mode == 1;
   began_ns_ = t_.p.clock().monotonic_ns();
-  if (format_ == LineFormat::csv) {
-    put(export_header(t_.SNC, 0, bi_).back());
-    return;
-  }
+  if (format_ == LineFormat::csv) put(export_header(t_.SNC, 0, bi_).back());
   // Told on every way out once the samples began: the samples taken are worth a summary
   // even when a signal ends the run.
-  summary_.emplace(t_.p.exits(), summary_exit, [this] {
-    if (progress_) progress_("");
-    // On the way out nothing more can be done about an output that fails.
-    (void)out_.write(json_summary() + "\n");
-  });
+  summary_.emplace(t_.p.exits(), summary_exit, [this] { tell_end(); });
+}
+
+void LineView::tell_end() {
+  if (progress_) progress_("");
+  // What is stored is what the results file holds on disk once the last write was tried.
+  int64_t stored = samples_;
+  std::string why;
+  if (t_.variant.run_log == RunLog::results_file) {
+    if (!t_.results.flush()) why = t_.results.error_text();
+    stored = std::min(samples_, t_.results.records() - t_.results.held());
+  }
+  // On the way out nothing more can be done about an output that fails.
+  if (format_ == LineFormat::json) {
+    (void)out_.write(json_summary(stored, why) + "\n");
+  } else if (stored < samples_) {
+    (void)out_.write("# samples " + std::to_string(stored + 1) + " to " + std::to_string(samples_) +
+                     " not stored: " + (why.empty() ? std::string("error") : why) + "\n");
+  }
 }
 
 void LineView::copied(std::string_view from, std::string_view to, const FileStatus& outcome) {
@@ -117,11 +116,11 @@ void LineView::kept(const SnoRecord& r) {
   samples_ += 1;
   const bool failed = out_leg_.failed || (bi_ && (back_leg_.failed || !back_leg_.taken));
   if (failed) failed_samples_ += 1;
-  if (counts(r.W_HOWLONG, r.W_KBSEC)) {
+  if (leg_counts(r.W_HOWLONG, r.W_KBSEC)) {
     w_seconds_.push_back(r.W_HOWLONG);
     w_rates_.push_back(r.W_KBSEC);
   }
-  if (bi_ && counts(r.R_HOWLONG, r.R_KBSEC)) {
+  if (bi_ && leg_counts(r.R_HOWLONG, r.R_KBSEC)) {
     r_seconds_.push_back(r.R_HOWLONG);
     r_rates_.push_back(r.R_KBSEC);
   }
@@ -165,7 +164,7 @@ std::string LineView::json_sample(const SnoRecord& r) const {
   return o.text();
 }
 
-std::string LineView::json_summary() const {
+std::string LineView::json_summary(int64_t stored, const std::string& why) const {
   const RateSummary w = summarise(w_seconds_, w_rates_, t_.SNC.FS_SIZE);
   JsonObject o;
   o.add("type", "summary")
@@ -183,6 +182,11 @@ std::string LineView::json_summary() const {
         .add("return_maximum", r.largest);
   }
   o.add("completed", completed_).add("threshold_fired", t_.local.notified);
+  if (stored < samples_) {
+    JsonObject lost;
+    lost.add("first", stored + 1).add("last", samples_).add("error", why.empty() ? "error" : why);
+    o.add("stored", stored).add_json("not_stored", lost.text());
+  }
   return o.text();
 }
 

@@ -1,7 +1,9 @@
 // A text run nobody watches, shown as lines for other programs: one a sample as it is kept,
 // comma-separated with the export's columns under their titles, or a JSON object (JSON
-// Lines), and with JSON a summary object on every way out once the samples began. A
-// progress line goes where the caller says (stderr, when that is a terminal).
+// Lines), and with JSON a summary object on every way out once the samples began. Samples
+// told but not stored (a full disk) are said at the end: in the summary, or as a last
+// line beginning with "#". A progress line goes where the caller says (stderr, when that is
+// a terminal).
 #pragma once
 
 #include <cstdint>
@@ -63,7 +65,9 @@ class LineView final : public TextRunView {
 
   void put(const std::string& line);
   std::string json_sample(const SnoRecord& r) const;
-  std::string json_summary() const;
+  std::string json_summary(int64_t stored, const std::string& why) const;
+  // On every way out once the samples began: what was not stored, and with JSON the summary.
+  void tell_end();
   void show_progress(const LegFigures& f, int32_t sample);
 
   Tester& t_;

@@ -1,13 +1,15 @@
-#include <cstdio>
+#include "results/retrieve.h"
+
 #include <vector>
 
 #include "config/load_file.h"
 #include "config/save_check.h"
 #include "core/config_summary.h"
+#include "core/kept_files.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "core/updconfig.h"
-#include "results/file_menu.h"
+#include "platform/files/staged_files.h"
 #include "results/save_as.h"
 #include "results/set_names.h"
 #include "results/set_window.h"
@@ -17,19 +19,14 @@ namespace kr::app {
 namespace {
 const SetWindowSpec retrieve_window{{12, 3, 7, 42}, "Name of file to retrieve:", 10, 7, 30};
 
-struct Staged {
-  std::string from;   // DOS name of the set's file
-  std::string stage;  // host name of its copy beside the working files
-  std::string work;   // host name of the working file it replaces
-};
-
 // What a save wrote opens as a results file and a configuration, and the configuration's
 // load file is one the program may delete and create in its own directory.
-FileStatus check_staged(const std::string& results_stage, const std::string& config_stage) {
+FileStatus check_staged(const std::string& results_stage, const std::string& config_stage,
+                        const RecordFormat& config_format) {
   RecordFile results(results_stage, sno_format());
   if (!results.open() && !(results.error() == err::rebuild_keys && results.rebuild_keys()))
     return results.status();
-  RecordFile config(config_stage, snc_format());
+  RecordFile config(config_stage, config_format);
   if (!config.open() || !config.get(1)) return config.status();
   const std::string load(decode_snc(config).FS_NAME.clipped());
   if (load != "none" && !is_load_file_name(load))
@@ -38,29 +35,30 @@ FileStatus check_staged(const std::string& results_stage, const std::string& con
 }
 
 // A results set is installed whole or not at all: every file is copied beside the working
-// files and checked first, and only then renamed over them, in the same directory.
+// file it replaces and checked first, and only then are they put in place together.
 FileStatus install_set(Tester& t, const std::string& f) {
-  std::vector<Staged> files = {
-      {f, working_file(t, "krretr_r.dat"), t.results.data_path()},
-      {companion(f, "k01"), working_file(t, "krretr_r.k01"), t.results.key_path()},
-      {companion(f, "hdr"), working_file(t, "krretr_c.dat"), t.config.data_path()},
+  struct File {
+    std::string from;  // DOS name of the set's file
+    std::string work;  // host name of the working file it replaces
   };
-  const std::string stage_memo = working_file(t, "krretr_c.mem");
-  std::remove(stage_memo.c_str());  // a set without its memo must not find an old one
+  std::vector<File> files = {
+      {f, t.results.data_path()},
+      {companion(f, "k01"), t.results.key_path()},
+      {companion(f, "hdr"), t.config.data_path()},
+  };
   if (OPENFAIL(t.p.dos, companion(f, "mem")) == 0)
-    files.push_back({companion(f, "mem"), stage_memo, t.config.memo_path()});
-  FileStatus s = FileStatus::success();
-  for (const Staged& file : files) {
-    s = t.p.dos.copy_file(file.from, t.p.dos.to_dos(file.stage));
-    if (!s.ok()) break;
+    files.push_back({companion(f, "mem"), t.config.memo_path()});
+  files::StagedFiles set(working_file(t, staging_journal));
+  for (const File& file : files) {
+    const Resolved from = t.p.dos.resolve(file.from, PathUse::existing);
+    if (!from.status.ok()) return from.status;
+    if (const FileStatus s = set.copy(from.host, file.work); !s.ok()) return s;
   }
-  if (s.ok()) s = check_staged(files[0].stage, files[2].stage);
-  for (const Staged& file : files) {
-    if (s.ok() && std::rename(file.stage.c_str(), file.work.c_str()) != 0)
-      s = FileStatus::of(err::access_denied);
-    std::remove(file.stage.c_str());  // whatever was not moved
-  }
-  return s;
+  if (const FileStatus s = check_staged(set.staged_for(files[0].work),
+                                        set.staged_for(files[2].work), t.config.format());
+      !s.ok())
+    return s;
+  return set.commit();
 }
 
 // The summary as Retrieve writes it differs from the panel's in three places: a Read Only

@@ -1,3 +1,5 @@
+#include "run/clean_net.h"
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -8,7 +10,6 @@
 
 #include "platform/dos/dos.h"
 #include "platform/system/detached_work.h"
-#include "run/do_it.h"
 #include "run/targets.h"
 
 namespace kr::app {

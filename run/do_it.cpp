@@ -6,7 +6,6 @@
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "core/variant.h"
-#include "run/clean_loc.h"
 #include "run/run_box.h"
 #include "run/run_leg.h"
 #include "run/run_log.h"
@@ -91,21 +90,6 @@ void DO_IT(Tester& t, TextRunView& view) {
   }
   finish_run(t, run_exit);
   view.close();
-}
-
-// The run's guard removes the copies as the restart leaves DO_IT; the restart loop closes
-// the files. A program that keeps no setup cleans up at once and starts again empty.
-[[noreturn]] void SHORT_STOP(Tester& t) {
-  if (t.variant.abandon_loses_setup) {
-    t.config.close();
-    CLEAN_NET(t);
-    CLEAN_LOC(t);
-  } else {
-    store_samples(t);
-    end_log(t);
-    UPDCONFIG(t, "short_stop", samples_logged(t));
-  }
-  throw Restart{};
 }
 
 }  // namespace kr::app

@@ -2,8 +2,6 @@
 // run box, one results record per sample, spaced by the interval and the schedule.
 #pragma once
 
-#include <cstdint>
-
 #include "core/tester.h"
 #include "run/run_leg.h"
 
@@ -23,22 +21,5 @@ class TextRunView : public LegView {
 void DO_IT(Tester& t);
 // The same run shown through another view.
 void DO_IT(Tester& t, TextRunView& view);
-
-// The wait between two samples; a key asks whether to quit.
-void WAITXSEC(Tester& t, int16_t seconds);
-
-// The quit question: 1 to quit, 0 to go on.
-int EXIT_DO_IT(Tester& t);
-
-// Abandons the run from inside it: records kept, flushed and counted, the tester restarted.
-// The run's exit guard removes the copies as the restart leaves DO_IT. Where the variant
-// loses the setup on an abandon, the copies and the load file go first and nothing is
-// recorded.
-[[noreturn]] void SHORT_STOP(Tester& t);
-
-// Deletes the load file at the From location and the copies the run made at the To
-// location. Missing files are not errors; a location that does not answer is left after a
-// few seconds.
-void CLEAN_NET(Tester& t);
 
 }  // namespace kr::app

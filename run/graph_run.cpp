@@ -9,8 +9,10 @@
 #include "platform/form/form.h"
 #include "platform/graphics/kit.h"
 #include "platform/screen/keys.h"
-#include "run/do_it.h"
+#include "run/clean_net.h"
+#include "run/exit_do_it.h"
 #include "run/graph_scales.h"
+#include "run/graph_screen.h"
 #include "run/run_clock.h"
 #include "run/run_leg.h"
 #include "run/run_log.h"
@@ -198,6 +200,8 @@ void G_WAITXSEC(Tester& t, int16_t seconds, uint8_t& quit, int16_t& level) {
 }
 
 int G_EXIT_DO_IT(Tester& t) {
+  // The question may stand for long: what the run holds is on disk first.
+  write_log(t);
   gk::SAYSTRING(t.kit, 675, 250, 16, 8, 14, "Quit (Y/N)? ");
   t.p.con.clear_keys();
   const std::string answer = gk::GETSTRING(

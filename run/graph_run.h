@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "core/tester.h"
 
@@ -30,23 +29,5 @@ int G_EXIT_DO_IT(Tester& t);
 [[noreturn]] void G_SHORT_STOP(Tester& t);
 // The graph run's CLEAN_NET: the copies at the From and To locations removed at its end.
 void G_CLEAN_NET(Tester& t);
-
-// --- The scale (its levels: run/graph_scales.h) ------------------------------------------
-// Corrects the level in place (wrapped within the levels the run reaches), clears the plot
-// and draws the level's labels and scaling.
-void SCALE(Tester& t, int16_t& level);
-
-// --- The screen (run/graph_screen.cpp) ---------------------------------------------------
-// The kit opened on a new graph screen with the time graph, the level-2 labels, the axes
-// and the static legend.
-void draw_graph_screen(Tester& t);
-void show_schedule_line(Tester& t);
-void show_status(Tester& t, const char* word);
-// The latest sample: its point and its values in the legend.
-struct LegFigures;
-void show_graph_sample(Tester& t, const LegFigures& f, int32_t sample);
-// What the legend shows for a sample's figures.
-std::string etr_text(double etr);
-std::string seconds_text(double seconds);
 
 }  // namespace kr::app

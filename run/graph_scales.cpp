@@ -119,4 +119,12 @@ void draw_labels(gk::Kit& kit, int level) {
   gk::LABELY(kit, 1275, y_first, y_step, l.width, 1, 0, 15, l.right);
 }
 
+void show_level(gk::Kit& kit, int level) {
+  gk::CLRWIN(kit, 101, 226, 1249, 975);
+  clear_labels(kit);
+  draw_labels(kit, level);
+  gk::DATAPC(kit, scale_level(level).data_pc);
+  gk::CLIPWIN(kit, 0, 0, 1349, 975);
+}
+
 }  // namespace kr::app

@@ -50,5 +50,9 @@ void draw_labels(gk::Kit& kit, int level);
 // Clears the label columns beside the frame, so that the labels of the next level stand
 // alone there: no part of a longer label of another level stays under them.
 void clear_labels(gk::Kit& kit);
+// A level on a graph screen, as both graph screens change it: the plot cleared, the
+// level's labels in place of the last ones, its data percentage, and the clipping window
+// the screens draw in after it.
+void show_level(gk::Kit& kit, int level);
 
 }  // namespace kr::app

@@ -1,5 +1,5 @@
-// The graph run's screen: the time graph, its labels and axes, the static legend, the
-// latest sample's values, and the vertical scale.
+#include "run/graph_screen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -7,7 +7,6 @@
 #include "platform/clock/calendar.h"
 #include "platform/graphics/kit.h"
 #include "platform/text/number_format.h"
-#include "run/graph_run.h"
 #include "run/graph_scales.h"
 #include "run/run_leg.h"
 
@@ -63,11 +62,7 @@ void legend(Tester& t) {
 
 void SCALE(Tester& t, int16_t& level) {
   level = corrected_level(level, t.g.etr_high != 0, t.g.etr_top_level);
-  gk::CLRWIN(t.kit, 101, 226, 1249, 975);
-  clear_labels(t.kit);
-  draw_labels(t.kit, level);
-  gk::DATAPC(t.kit, scale_level(level).data_pc);
-  gk::CLIPWIN(t.kit, 0, 0, 1349, 975);
+  show_level(t.kit, level);
 }
 
 void draw_graph_screen(Tester& t) {

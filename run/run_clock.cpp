@@ -45,4 +45,9 @@ void wait_for_schedule(Tester& t, const std::function<void()>& show,
   }
 }
 
+bool scheduled_end_reached(Tester& t) {
+  Clock& c = t.p.clock();
+  return c.today() >= t.g.end_date && c.clock_value() >= t.g.end_time;
+}
+
 }  // namespace kr::app

@@ -34,4 +34,8 @@ void wait_interval(Tester& t, int16_t seconds, const Pause& pause);
 void wait_for_schedule(Tester& t, const std::function<void()>& show,
                        const std::function<void()>& key);
 
+// Whether the scheduled end has come: on or after the end date and at or after the end
+// time, both on the same check.
+bool scheduled_end_reached(Tester& t);
+
 }  // namespace kr::app

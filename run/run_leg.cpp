@@ -8,11 +8,11 @@
 
 #include "core/updconfig.h"
 #include "core/variant.h"
-#include "platform/files/exit_request.h"
 #include "platform/system/detached_work.h"
-#include "run/do_it.h"
+#include "platform/system/exit_request.h"
+#include "run/clean_net.h"
+#include "run/run_clock.h"
 #include "run/run_log.h"
-#include "run/schedule.h"
 #include "run/targets.h"
 #include "run/timed_copy.h"
 
@@ -125,7 +125,7 @@ RunTargets run_targets(Tester& t) {
   RunTargets r;
   r.outbound = t.g.cur_read_write == 1 ? to + name : to;
   r.back = t.g.cur_read_write == 1 ? from + name : from;
-  r.base = base_name(r.outbound);
+  r.stem = multi_file_stem(r.outbound);
   // Multi-File names need a file to name (the null device has none) and a count of names;
   // without one the run copies to the load file's name, which is what CLEAN_NET removes.
   r.multi_file =
@@ -137,7 +137,7 @@ void next_target(Tester& t, RunTargets& r) {
   if (!r.multi_file) return;
   t.local.file_number = static_cast<int16_t>(t.local.file_number + 1);
   if (t.local.file_number > t.SNC.CACHE_HITS) t.local.file_number = 1;
-  r.outbound = numbered_target(r.base, t.local.file_number);
+  r.outbound = numbered_target(r.stem, t.local.file_number);
 }
 
 bool more_samples(Tester& t, int64_t pass, int32_t sample) {

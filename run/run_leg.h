@@ -55,7 +55,7 @@ struct Run {
 // Where a run copies to: the outbound target, the target the return leg copies back to,
 // and the Multi-File names.
 struct RunTargets {
-  std::string outbound, back, base;
+  std::string outbound, back, stem;  // stem: of the Multi-File names
   bool multi_file = false;
 };
 

@@ -37,6 +37,8 @@ bool begin_log(Tester& t) {
   t.results.set_buffered(true);
   t.local.log_sample_end_ns = t.local.log_held_since_ns = t.p.clock().monotonic_ns();
   t.local.log_unwritten_told = false;
+  // A Ctrl-Break box may stand for long; what the run holds is on disk while it does.
+  t.p.con.set_before_box([&t] { t.results.sync(); });
   return true;
 }
 
@@ -50,7 +52,8 @@ void log_sample(Tester& t, int32_t sample) {
 }
 
 int64_t samples_logged(Tester& t) {
-  return keeps_results(t) ? t.results.records() : t.local.samples_counted;
+  // Records a full disk kept in memory are not stored: the count is of those on disk.
+  return keeps_results(t) ? t.results.records() - t.results.held() : t.local.samples_counted;
 }
 
 bool flush_log(Tester& t) {
@@ -71,6 +74,7 @@ void write_log(Tester& t) {
 }
 
 void end_log(Tester& t) {
+  t.p.con.set_before_box(nullptr);
   if (keeps_results(t)) t.results.set_buffered(false);
 }
 

@@ -21,7 +21,8 @@ bool begin_log(Tester& t);
 // Keeps sample number sample, whose figures are in SNO, and writes the records held when
 // they are due.
 void log_sample(Tester& t, int32_t sample);
-// The samples kept so far.
+// The samples kept so far: with a results file, those on disk (records a full disk keeps
+// in memory do not count until they are written).
 int64_t samples_logged(Tester& t);
 // Writes what is held in memory; every way out of a run comes here. False when it could
 // not: the samples stay in memory, for a later flush.

@@ -2,7 +2,7 @@
 
 #include "core/status.h"
 #include "core/updconfig.h"
-#include "run/do_it.h"
+#include "run/exit_do_it.h"
 #include "run/run_clock.h"
 
 namespace kr::app {
@@ -36,11 +36,6 @@ void wait_for_start(Tester& t) {
       [&t] {
         if (ask_to_quit(t) == 1) SHORT_STOP(t);
       });
-}
-
-bool scheduled_end_reached(Tester& t) {
-  Clock& c = t.p.clock();
-  return c.today() >= t.g.end_date && c.clock_value() >= t.g.end_time;
 }
 
 void wait_between(Tester& t, int16_t seconds, bool key_noted) {

@@ -7,11 +7,11 @@
 
 namespace kr::app {
 
-// The base of the Multi-File names: a target without its last three characters (for a
+// The stem of the Multi-File names: a target without its last three characters (for a
 // load file, the name up to and including the full stop of its extension).
-std::string base_name(std::string_view target);
-// The Multi-File target of file number k: the base followed by k in decimal digits.
-std::string numbered_target(std::string_view base, int k);
+std::string multi_file_stem(std::string_view target);
+// The Multi-File target of file number k: the stem followed by k in decimal digits.
+std::string numbered_target(std::string_view stem, int k);
 
 // The copies a run makes of the load file called name, as DOS paths: its copy at the From
 // location and, when the run writes to the To location, its copy there and the first

@@ -13,7 +13,7 @@ fi
 mode=(-i)
 [ "${1:-}" = --check ] && mode=(--dry-run -Werror)
 dirs=()
-for d in platform core config run results krprog krload krsetup programs tests bench; do
+for d in platform core config run results krprog krload krsetup programs testbed tests bench; do
   [ -d "$d" ] && dirs+=("$d")
 done
 find "${dirs[@]}" \( -name '*.cpp' -o -name '*.c' -o -name '*.h' \) -print0 | sort -z | xargs -0 "$fmt" "${mode[@]}"

@@ -1,5 +1,6 @@
 #include "platform/clock/calendar.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -28,16 +29,6 @@ std::string two(int n, bool first) {
   std::snprintf(buf, sizeof buf, "%02d", n % 100);
   if (first && buf[0] == '0') buf[0] = ' ';
   return buf;
-}
-
-struct Hms {
-  int h, m, s;
-};
-Hms hms(int32_t clock_value) {
-  int32_t t = clock_value - 1;
-  if (t < 0) t = 0;
-  t /= 100;
-  return {static_cast<int>(t / 3600) % 24, static_cast<int>(t / 60 % 60), static_cast<int>(t % 60)};
 }
 
 bool digits_at(std::string_view s, size_t pos, int& out) {
@@ -104,6 +95,21 @@ std::string format_long_date(int32_t day) {
          ", " + std::to_string(d.year);
 }
 
+TimeOfDay time_of_day(int32_t clock_value) {
+  const int32_t t = std::max(clock_value - 1, 0);
+  return {static_cast<int>(t / 360'000) % 24, static_cast<int>(t / 6'000 % 60),
+          static_cast<int>(t / 100 % 60), static_cast<int>(t % 100)};
+}
+
+std::string iso_time(int32_t day, int32_t clock_value) {
+  const Date d = date_of(day);
+  const TimeOfDay t = time_of_day(clock_value);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d-%02d-%02dT%02d:%02d:%02d.%02d", d.year, d.month, d.day,
+                t.hours, t.minutes, t.seconds, t.hundredths);
+  return buf;
+}
+
 std::string format_time_seconds(int32_t clock_value) {
   std::string s(8, ' ');
   put_time_seconds(clock_value, s.data());
@@ -111,28 +117,28 @@ std::string format_time_seconds(int32_t clock_value) {
 }
 
 void put_time_seconds(int32_t clock_value, char* out) {
-  const Hms t = hms(clock_value);
-  const int h = (t.h == 0 && t.m == 0 && t.s == 0) ? 24 : t.h;
+  const TimeOfDay t = time_of_day(clock_value);
+  const int h = (t.hours == 0 && t.minutes == 0 && t.seconds == 0) ? 24 : t.hours;
   out[0] = h >= 10 ? static_cast<char>('0' + h / 10) : ' ';  // as two() writes it
   out[1] = static_cast<char>('0' + h % 10);
   out[2] = ':';
-  out[3] = static_cast<char>('0' + t.m / 10);
-  out[4] = static_cast<char>('0' + t.m % 10);
+  out[3] = static_cast<char>('0' + t.minutes / 10);
+  out[4] = static_cast<char>('0' + t.minutes % 10);
   out[5] = ':';
-  out[6] = static_cast<char>('0' + t.s / 10);
-  out[7] = static_cast<char>('0' + t.s % 10);
+  out[6] = static_cast<char>('0' + t.seconds / 10);
+  out[7] = static_cast<char>('0' + t.seconds % 10);
 }
 
 std::string format_time(int32_t clock_value) {
-  Hms t = hms(clock_value);
-  int h = (t.h == 0 && t.m == 0) ? 24 : t.h;
-  return two(h, true) + ":" + two(t.m, false);
+  const TimeOfDay t = time_of_day(clock_value);
+  int h = (t.hours == 0 && t.minutes == 0) ? 24 : t.hours;
+  return two(h, true) + ":" + two(t.minutes, false);
 }
 
 std::string format_time_ampm(int32_t clock_value) {
-  Hms t = hms(clock_value);
-  int h = t.h % 12 == 0 ? 12 : t.h % 12;
-  return two(h, true) + ":" + two(t.m, false) + (t.h < 12 ? "AM" : "PM");
+  const TimeOfDay t = time_of_day(clock_value);
+  int h = t.hours % 12 == 0 ? 12 : t.hours % 12;
+  return two(h, true) + ":" + two(t.minutes, false) + (t.hours < 12 ? "AM" : "PM");
 }
 
 std::optional<int32_t> parse_time(std::string_view s) {

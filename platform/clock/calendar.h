@@ -24,6 +24,13 @@ int full_year(int two_digit_year);
 
 // Clock value of a time of day.
 int32_t clock_value_of(int hours, int minutes, int seconds = 0, int hundredths = 0);
+// The time of day of a clock value (0 and 1 are midnight).
+struct TimeOfDay {
+  int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+};
+TimeOfDay time_of_day(int32_t clock_value);
+// ISO 8601 local time of a clock value on a day, to the hundredth: 2026-12-20T10:15:02.31.
+std::string iso_time(int32_t day, int32_t clock_value);
 
 // mm/dd/yy, 8 characters; day 0 shows blanks.
 std::string format_date(int32_t day);

@@ -28,6 +28,10 @@ int64_t SystemClock::monotonic_ns() {
   return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+int64_t monotonic_ms() {
+  return SystemClock{}.monotonic_ns() / 1'000'000;
+}
+
 void FakeClock::advance_ns(int64_t ns) {
   mono_ns_ += ns;
   sub_ns_ += ns;

@@ -20,6 +20,10 @@ class Clock {
   virtual int64_t monotonic_ns() = 0;
 };
 
+// Milliseconds of the host's monotonic clock, for what runs below any Clock: a terminal's
+// key timing and its waits.
+int64_t monotonic_ms();
+
 // The host's clocks.
 class SystemClock final : public Clock {
  public:

@@ -97,6 +97,7 @@ void Console::stop_box(std::string_view message) {
     exits_.quit(1);
   }
   in_stop_box_ = true;
+  if (before_box_) before_box_();
   gk::DisplayList* graph = graph_;
   if (graph) show_graph(nullptr);
   const Rect frame{10, 16, 6, 49};

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/clock/clock.h"
 #include "platform/graphics/display_list.h"
@@ -66,6 +68,9 @@ class Console {
   // watches the terminal the message is told and the orderly exit ends the program with
   // status 1.
   void stop_box(std::string_view message);
+  // What is kept in memory and must be on disk before the stop box waits for a key (a
+  // run's held records): a kill while the box stands loses nothing. Empty: nothing.
+  void set_before_box(std::function<void()> store) { before_box_ = std::move(store); }
 
  private:
   // A key from the terminal or the look-ahead queue, with Ctrl-Break and hang-ups handled.
@@ -81,6 +86,7 @@ class Console {
   std::deque<Sound> sounds_;
   int last_key_ = 0;
   bool in_stop_box_ = false;
+  std::function<void()> before_box_;
 };
 
 }  // namespace kr

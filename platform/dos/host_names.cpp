@@ -19,19 +19,6 @@ int code_of(char32_t u) {
 
 }  // namespace
 
-std::string utf8_from_cp437(std::string_view cp437_text) {
-  std::string out;
-  out.reserve(cp437_text.size());
-  for (char c : cp437_text) {
-    const auto code = static_cast<uint8_t>(c);
-    if (code < 0x80)
-      out += c;
-    else
-      append_utf8(out, cp437::to_unicode(code));
-  }
-  return out;
-}
-
 ShownName shown_name(std::string_view host_name) {
   ShownName shown;
   // Ill-formed bytes decode as U+FFFD, which code page 437 lacks too.

@@ -12,9 +12,6 @@ namespace kr {
 // a DOS name holding it names no host file: it is never looked up, entered or created.
 constexpr char unshown_mark = '?';
 
-// The UTF-8 form of cp437 text: a host name, or text for the host's tools.
-std::string utf8_from_cp437(std::string_view cp437_text);
-
 // A host name as the program shows it.
 struct ShownName {
   std::string text;   // cp437

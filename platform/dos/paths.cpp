@@ -13,6 +13,7 @@
 #include "platform/dos/host_names.h"
 #include "platform/files/dos_error.h"
 #include "platform/text/fixed_string.h"
+#include "platform/text/utf8.h"
 
 namespace kr {
 

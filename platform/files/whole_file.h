@@ -7,8 +7,9 @@
 
 namespace kr::files {
 
-// Writes bytes as the file at path; a failed write leaves the old file or none. A replaced
-// file keeps its permissions, a new one is 0644. The DOS error code and text of a failure.
+// Writes bytes as the file at path; a failed write leaves the old file or none. The names
+// it takes and the permissions it gives are the staged writer's (staged_files.h). The DOS
+// error code and text of a failure.
 FileStatus write_file_whole(const std::string& path, const std::string& bytes);
 
 }  // namespace kr::files

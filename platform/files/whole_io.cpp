@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/files/exit_request.h"
+#include "platform/system/exit_request.h"
 
 namespace kr::files {
 

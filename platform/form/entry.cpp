@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/form/accept_keys.h"
 #include "platform/text/fixed_string.h"
 
 namespace kr::form {
@@ -201,8 +200,8 @@ EntryResult Entry::accept(const Accept& a) {
     con_.screen().cursor = Screen::Cursor{layout_.row, layout_.col + at - scroll_, true};
 
     const int typed = con_.get_key();
-    const int k = detail::acting_key(a, typed);
-    if (detail::is_alerted(a, k)) return finish(false, typed);
+    const int k = a.acting_key(typed);
+    if (a.is_alerted(k)) return finish(false, typed);
     if (k == key::Enter || k == key::Tab) return finish(true, typed);
     if (k == key::Esc || k == key::Up || k == key::Down || k == key::BackTab)
       return finish(false, typed);

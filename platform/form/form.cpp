@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/form/accept_keys.h"
-
 namespace kr::form {
 
 int Form::add(const EntrySpec& layout, std::string_view value) {
@@ -22,9 +20,9 @@ FormResult Form::accept(const Accept& a) {
   if (last == 0) return {0, 0, true};
   while (true) {
     const EntryResult r = field(active_).accept(a);
-    const int k = detail::acting_key(a, r.key);
-    const bool on = !detail::is_alerted(a, k) && (r.completed || k == key::Down);
-    const bool back = !detail::is_alerted(a, k) && (k == key::Up || k == key::BackTab);
+    const int k = a.acting_key(r.key);
+    const bool on = !a.is_alerted(k) && (r.completed || k == key::Down);
+    const bool back = !a.is_alerted(k) && (k == key::Up || k == key::BackTab);
     if (on) {
       if (active_ == last) return {r.key, active_, true};
       ++active_;

@@ -11,6 +11,7 @@
 // and Window::col() turn window-relative places into screen places.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,11 +23,22 @@
 
 namespace kr::form {
 
-// Which keys end entry besides the field's own, and which keys act as others.
+// Which keys end entry besides the field's own, and which keys act as others. A field
+// reads them so: a typed key first becomes the key it acts as, and that key is what the
+// field reacts to; the result still reports the key typed.
 struct Accept {
   // Initialised here so that designated initialisers may name either one alone.
   std::vector<int> alerted{};                  // these keys end entry and are reported
   std::vector<std::pair<int, int>> aliases{};  // {key typed, key it acts as}
+
+  int acting_key(int typed) const {
+    for (const auto& [from, to] : aliases)
+      if (from == typed) return to;
+    return typed;
+  }
+  bool is_alerted(int k) const {
+    return std::find(alerted.begin(), alerted.end(), k) != alerted.end();
+  }
 };
 
 struct WindowSpec {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/form/accept_keys.h"
-
 namespace kr::form {
 
 Menu::Menu(Console& con, std::vector<MenuItem> items, Attr normal, Attr bar, Layout layout)
@@ -49,9 +47,9 @@ MenuResult Menu::accept(const Accept& a) {
   while (true) {
     draw();
     const int typed = con_.get_key();
-    const int k = detail::acting_key(a, typed);
+    const int k = a.acting_key(typed);
     if (k == key::Enter && size() > 0) return {true, selected_, typed};
-    if (k == key::Esc || detail::is_alerted(a, k)) return {false, selected_, typed};
+    if (k == key::Esc || a.is_alerted(k)) return {false, selected_, typed};
     if (k == back) {
       if (selected_ > 1)
         --selected_;

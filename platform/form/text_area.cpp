@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/form/accept_keys.h"
 #include "platform/text/fixed_string.h"
 
 namespace kr::form {
@@ -41,8 +40,8 @@ EntryResult TextArea::accept(const Accept& a) {
     con_.screen().cursor = Screen::Cursor{row_ + line, col_ + column, true};
 
     const int typed = con_.get_key();
-    const int k = detail::acting_key(a, typed);
-    if (k == key::Esc || k == key::F10 || detail::is_alerted(a, k)) return finish(false, typed);
+    const int k = a.acting_key(typed);
+    if (k == key::Esc || k == key::F10 || a.is_alerted(k)) return finish(false, typed);
 
     if (key::printable(k)) {
       // Insert shifts the rest of the line only; what falls off its end is dropped.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "platform/graphics/segments.h"
-
 namespace kr::gk {
 namespace {
 

@@ -55,4 +55,9 @@ struct Point {
   bool operator==(const Point&) const = default;
 };
 
+// Where the stroke of a point that no line joins ends.
+inline Point lone_end(Point a) {
+  return {a.x + lone_mark, a.y};
+}
+
 }  // namespace kr::gk

@@ -10,10 +10,6 @@
 
 namespace kr::gk {
 
-inline Point lone_end(Point a) {
-  return {a.x + lone_mark, a.y};
-}
-
 template <class Draw>
 void each_segment(const Polyline& p, Draw&& draw) {
   if (p.points.size() == 1) {

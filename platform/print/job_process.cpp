@@ -1,4 +1,4 @@
-#include "platform/print/deliver.h"
+#include "platform/print/job_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

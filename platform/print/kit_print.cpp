@@ -5,6 +5,7 @@
 #include "platform/graphics/postscript.h"
 #include "platform/graphics/print_raster.h"
 #include "platform/print/deliver.h"
+#include "platform/print/job_process.h"
 
 namespace kr::gk {
 

@@ -7,7 +7,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/records/record_file.h"
+namespace kr {
+
+// The one key a file may have: a signed little-endian integer of 2 or 4 bytes at an offset
+// in the record, ascending. Records with equal keys keep the order they were added in.
+struct KeyDef {
+  uint32_t offset = 0;
+  uint32_t width = 2;
+};
+
+}  // namespace kr
 
 namespace kr::records {
 

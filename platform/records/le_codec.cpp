@@ -1,10 +1,8 @@
-// Little-endian field access. Offsets outside the buffer are tolerated: writes there are
-// dropped and reads give 0 or blanks, so a short buffer never crashes an encoder.
+#include "platform/records/le_codec.h"
+
 #include <bit>
 #include <cstring>
 #include <type_traits>
-
-#include "platform/records/record_file.h"
 
 namespace kr::le {
 namespace {

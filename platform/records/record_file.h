@@ -13,15 +13,9 @@
 
 #include "platform/files/file_status.h"
 #include "platform/files/staged_files.h"
+#include "platform/records/key_index.h"
 
 namespace kr {
-
-// The one key a file may have: a signed little-endian integer of 2 or 4 bytes at an offset
-// in the record, ascending. Records with equal keys keep the order they were added in.
-struct KeyDef {
-  uint32_t offset = 0;
-  uint32_t width = 2;
-};
 
 struct RecordFormat {
   std::string type;  // up to 8 characters, written into the header ("SNO", "SNC"...)
@@ -127,24 +121,6 @@ class RecordFile {
   int64_t current_ = 0;
   std::unique_ptr<Impl> impl_;
 };
-
-// Little-endian field access for record encoders.
-namespace le {
-void put_i16(std::vector<uint8_t>& b, size_t off, int16_t v);
-void put_i32(std::vector<uint8_t>& b, size_t off, int32_t v);
-void put_u8(std::vector<uint8_t>& b, size_t off, uint8_t v);
-void put_f64(std::vector<uint8_t>& b, size_t off, double v);
-void put_text(std::vector<uint8_t>& b, size_t off, size_t width, std::string_view s);
-// Fields at p, which holds the whole field (a record inside a block of records_from()).
-int16_t i16(const uint8_t* p);
-int32_t i32(const uint8_t* p);
-double f64(const uint8_t* p);
-int16_t i16(const std::vector<uint8_t>& b, size_t off);
-int32_t i32(const std::vector<uint8_t>& b, size_t off);
-uint8_t u8(const std::vector<uint8_t>& b, size_t off);
-double f64(const std::vector<uint8_t>& b, size_t off);
-std::string text(const std::vector<uint8_t>& b, size_t off, size_t width);
-}  // namespace le
 
 // The lock a program holds on its directory's working files while it runs (flock on a
 // lock file of its own, and an owner file beside it naming this host and process, which

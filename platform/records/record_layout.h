@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/records/le_codec.h"
 #include "platform/records/record_file.h"
 #include "platform/text/fixed_string.h"
 

@@ -1,6 +1,8 @@
 #include "platform/system/system.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "platform/system/exit_request.h"
 
 namespace kr {
 
@@ -76,6 +80,58 @@ std::string find_command(const std::string& name) {
   return {};
 }
 
+namespace {
+
+// How long a program asked to end (SIGTERM to its process group) has before it is killed.
+constexpr int end_grace_ms = 5000;
+constexpr int end_poll_ms = 20;
+
+// The terminal the program runs on, when this process is in its foreground: the program
+// gets it for its process group, and the group back after. -1 otherwise.
+int foreground_terminal() {
+  return ::isatty(STDIN_FILENO) == 1 && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp() ? STDIN_FILENO
+                                                                                 : -1;
+}
+
+// Gives the terminal's foreground to a process group; a process in the background may do
+// so only with SIGTTOU held back.
+void hand_terminal(int tty, pid_t group) {
+  if (tty < 0) return;
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &old);
+  ::tcsetpgrp(tty, group);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Waits for the child; once the program is asked to end (a signal interrupts the wait),
+// the child's process group gets SIGTERM, and SIGKILL if it has not ended within the grace.
+pid_t wait_child(pid_t pid, int& ws) {
+  while (!exit_requested()) {
+    const pid_t w = ::waitpid(pid, &ws, 0);
+    if (w >= 0 || errno != EINTR) return w;
+  }
+  ::kill(-pid, SIGTERM);
+  for (int waited = 0;; waited += end_poll_ms) {
+    const pid_t w = ::waitpid(pid, &ws, WNOHANG);
+    if (w != 0 && !(w < 0 && errno == EINTR)) {
+      ::kill(-pid, SIGKILL);  // what the program left running in its group goes with it
+      return w;
+    }
+    if (waited >= end_grace_ms) {
+      ::kill(-pid, SIGKILL);
+      pid_t k;
+      do k = ::waitpid(pid, &ws, 0);
+      while (k < 0 && errno == EINTR);
+      return k;
+    }
+    ::poll(nullptr, 0, end_poll_ms);
+  }
+}
+
+}  // namespace
+
 int run_program(Foreground& term, const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;
   std::vector<char*> args;
@@ -86,8 +142,13 @@ int run_program(Foreground& term, const std::vector<std::string>& argv) {
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return -1;
   term.suspend();
+  const int tty = foreground_terminal();
   const pid_t pid = ::fork();
   if (pid == 0) {
+    // A process group of its own, in the terminal's foreground: a request to end reaches
+    // it and all it started, and its Ctrl-C is its own.
+    ::setpgid(0, 0);
+    hand_terminal(tty, ::getpid());
     ::execvp(args[0], args.data());
     const char failed = 1;
     (void)!::write(report[1], &failed, 1);
@@ -96,14 +157,15 @@ int run_program(Foreground& term, const std::vector<std::string>& argv) {
   ::close(report[1]);
   int status = -1;
   if (pid > 0) {
+    ::setpgid(pid, pid);
+    hand_terminal(tty, pid);
     char failed = 0;
     ssize_t n;
     do n = ::read(report[0], &failed, 1);
-    while (n < 0 && errno == EINTR);
+    while (n < 0 && errno == EINTR && !exit_requested());
     int ws = 0;
-    pid_t w;
-    do w = ::waitpid(pid, &ws, 0);
-    while (w < 0 && errno == EINTR);
+    const pid_t w = wait_child(pid, ws);
+    hand_terminal(tty, ::getpgrp());
     if (n == 0 && w == pid && WIFEXITED(ws)) status = WEXITSTATUS(ws);
   }
   ::close(report[0]);

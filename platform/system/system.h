@@ -73,7 +73,9 @@ class ScriptedRandom final : public Random {
 
 // Runs a program with its arguments (no shell parses them) and waits for it, with the
 // terminal handed over for the time it runs. Returns its exit status, or -1 when it could
-// not be started. A program name without "/" is looked up on PATH.
+// not be started. A program name without "/" is looked up on PATH. It runs in a process
+// group of its own; when the program is asked to end meanwhile (SIGTERM, SIGHUP), that
+// group gets SIGTERM, and SIGKILL 5 seconds later if it has not ended, and the status is -1.
 int run_program(Foreground& term, const std::vector<std::string>& argv);
 
 // Where a command would be found: the current directory first, then PATH; empty if nowhere.

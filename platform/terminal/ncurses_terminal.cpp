@@ -24,10 +24,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/exit_request.h"
+#include "platform/clock/clock.h"
+#include "platform/files/whole_io.h"
 #include "platform/graphics/cells_render.h"
 #include "platform/graphics/pixel_render.h"
 #include "platform/screen/keys.h"
+#include "platform/system/exit_request.h"
 #include "platform/terminal/ansi_colour.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_answers.h"
@@ -59,20 +61,7 @@ void set_handler(int sig, void (*handler)(int), struct sigaction* old = nullptr)
   sigaction(sig, &sa, old);
 }
 
-int64_t now_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
-
-void write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-}
+using files::write_all;
 
 }  // namespace
 
@@ -153,9 +142,9 @@ void NcursesTerminal::ask_terminal() {
   if (override_value == "cells") return;  // nothing to learn
   write_all(STDOUT_FILENO, std::string(gk::ask_cell_size) + std::string(gk::ask_device_attributes));
   std::string got;
-  const int64_t until = now_ms() + answer_wait_ms;
+  const int64_t until = monotonic_ms() + answer_wait_ms;
   while (!answers_complete(got)) {
-    const int64_t left = until - now_ms();
+    const int64_t left = until - monotonic_ms();
     if (left <= 0) break;
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
@@ -172,7 +161,7 @@ void NcursesTerminal::ask_terminal() {
   graph_show_ = gk::graph_show(override_value, gk::answer_has_sixel(a.device_attributes));
   cell_pixels_ = gk::parse_cell_size(a.cell_size);
   // Keys typed while the terminal answered are the program's first keys.
-  if (!a.keys.empty()) decoder_.feed(a.keys, now_ms());
+  if (!a.keys.empty()) decoder_.feed(a.keys, monotonic_ms());
 }
 
 TerminalTraits NcursesTerminal::traits() const {
@@ -295,10 +284,10 @@ void NcursesTerminal::wait_for_size() {
   update_size();
   if (big_enough()) return;
   write_all(STDOUT_FILENO, "\x1b[8;25;80t");  // an xterm resizes itself on this
-  const int64_t notice_at = now_ms() + 500;
+  const int64_t notice_at = monotonic_ms() + 500;
   bool noticed = false;
   while (!big_enough() && !hangup_) {
-    int64_t now = now_ms();
+    int64_t now = monotonic_ms();
     if (!noticed && now >= notice_at) {
       show_size_notice();
       noticed = true;
@@ -427,10 +416,10 @@ void NcursesTerminal::show_size_notice() {
 
 std::optional<int> NcursesTerminal::read_key(int timeout_ms) {
   if (!active_) return key::Hangup;
-  const int64_t deadline = now_ms() + std::max(timeout_ms, 0);
+  const int64_t deadline = monotonic_ms() + std::max(timeout_ms, 0);
   while (true) {
     if (hangup_) return key::Hangup;
-    int64_t now = now_ms();
+    int64_t now = monotonic_ms();
     decoder_.tick(now);
     if (std::optional<int> k = take_key()) return k;
     if (hangup_) return key::Hangup;
@@ -453,7 +442,7 @@ std::optional<int> NcursesTerminal::read_key(int timeout_ms) {
     }
     pump(static_cast<int>(std::min<int64_t>(wait, INT_MAX)));
     if (last_look) {
-      decoder_.tick(now_ms());
+      decoder_.tick(monotonic_ms());
       if (std::optional<int> k = take_key()) return k;
       if (decoder_.deadline() && !hangup_) continue;
       return hangup_ ? std::optional<int>(key::Hangup) : std::nullopt;
@@ -473,7 +462,7 @@ void NcursesTerminal::pump(int wait_ms) {
     char buf[256];
     ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
     if (got > 0)
-      decoder_.feed(std::string_view(buf, static_cast<size_t>(got)), now_ms());
+      decoder_.feed(std::string_view(buf, static_cast<size_t>(got)), monotonic_ms());
     else if (got == 0 || (errno != EINTR && errno != EAGAIN))
       hangup_ = true;  // the terminal went away
   }

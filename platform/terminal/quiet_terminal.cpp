@@ -15,10 +15,12 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/dos/host_names.h"
-#include "platform/files/exit_request.h"
+#include "platform/clock/clock.h"
+#include "platform/files/whole_io.h"
 #include "platform/screen/keys.h"
+#include "platform/system/exit_request.h"
 #include "platform/system/kept_end.h"
+#include "platform/text/utf8.h"
 
 namespace kr {
 
@@ -42,20 +44,7 @@ extern "C" void note_stop(int sig) {
   errno = saved;
 }
 
-void write_all(int fd, std::string_view s) {
-  while (!s.empty()) {
-    const ssize_t n = ::write(fd, s.data(), s.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    s.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
-int64_t now_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1'000'000;
-}
+using files::write_all;
 
 constexpr std::string_view clear_line = "\r\x1b[K";
 
@@ -82,11 +71,11 @@ QuietTerminal::~QuietTerminal() {
 }
 
 std::optional<int> QuietTerminal::read_key(int timeout_ms) {
-  const int64_t deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
+  const int64_t deadline = timeout_ms < 0 ? -1 : monotonic_ms() + timeout_ms;
   while (first_signal == 0) {
     int wait = -1;
     if (deadline >= 0) {
-      const int64_t left = deadline - now_ms();
+      const int64_t left = deadline - monotonic_ms();
       if (left <= 0) return std::nullopt;
       wait = static_cast<int>(std::min<int64_t>(left, 1'000'000));
     }
@@ -140,12 +129,12 @@ int QuietTerminal::stop_signal() {
 void QuietTerminal::end(int status) {
   std::fflush(nullptr);
   const int sig = first_signal;
-  // The time limit ends the program the way a signal does, as it was asked to.
+  // The time limit ends the program with the status its caller gives: it was asked for.
   if (sig == SIGALRM) {
-    tell_end(status == 1 ? 0 : status, 0);
-    std::exit(status == 1 ? 0 : status);
+    tell_end(status, 0);
+    std::exit(status);
   }
-  tell_end(status, sig == 0 ? 0 : sig);
+  tell_end(status, sig);
   if (sig != 0) {
     std::signal(sig, SIG_DFL);
     sigset_t set;

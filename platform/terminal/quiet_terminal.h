@@ -48,7 +48,7 @@ class QuietTerminal final : public Terminal {
 
   // Ends the process after its orderly exit: with status, or, when a signal ended it, by
   // that signal again (as a shell or a timer expects of a program it stopped); the time
-  // limit ends it with status 0.
+  // limit ends it with status, which its caller decides (the limit arrives as a hang-up).
   [[noreturn]] static void end(int status);
   // Makes end() the exit list's last step.
   void join(ExitList& exits) {

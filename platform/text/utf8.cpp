@@ -1,5 +1,7 @@
 #include "platform/text/utf8.h"
 
+#include "platform/text/cp437.h"
+
 namespace kr {
 
 namespace {
@@ -75,6 +77,19 @@ std::u32string decode_utf8(std::string_view text) {
       ++i;
     }
     out += got == lead.more ? u : replacement;
+  }
+  return out;
+}
+
+std::string utf8_from_cp437(std::string_view cp437_text) {
+  std::string out;
+  out.reserve(cp437_text.size());
+  for (char c : cp437_text) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 0x80)
+      out += c;
+    else
+      append_utf8(out, cp437::to_unicode(code));
   }
   return out;
 }

@@ -14,4 +14,7 @@ void append_utf8(std::string& out, char32_t u);
 // short, an overlong form, a surrogate) becomes one U+FFFD, and reading goes on after it.
 std::u32string decode_utf8(std::string_view text);
 
+// The UTF-8 form of cp437 text: a host name, or text for the host's tools.
+std::string utf8_from_cp437(std::string_view cp437_text);
+
 }  // namespace kr

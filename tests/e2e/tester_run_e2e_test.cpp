@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <sstream>
 
 #include "core/results_record.h"
 #include "platform/records/record_file.h"
@@ -276,6 +277,61 @@ TEST_F(Run, AKillDuringAContinuousRunLosesNoMoreThanItsLastSecond) {
   kill_and_restart(whole);
   EXPECT_GE(whole, taken_before);
   EXPECT_GT(whole, 0);
+}
+
+// A question that stops a Continuous run waits with every record of it on disk: the file
+// holds as many while the question stands as once the run has ended, so a kill meanwhile
+// would lose none of them.
+TEST_F(Run, EverySampleIsOnDiskWhileAQuestionStands) {
+  struct Case {
+    const char* run;       // the keys that choose the run in the Run pull-down
+    const char* ask;       // what brings the question up (a key name, or bytes typed)
+    const char* question;  // what it shows
+    const char* answer;    // what ends the run (a key name, or bytes typed)
+  };
+  const Case cases[] = {
+      {"Enter", "Esc", "Quit ? (y/n):", "y"},
+      {"Down Enter", "Esc", "Quit (Y/N)?", "Y"},
+      {"Enter", "\x03", "Ctrl-Break", "Esc"},
+  };
+  basic_setup("30000");
+  pty.press("Esc");
+  ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+  const auto send = [&](const std::string& what) {
+    if (what.size() == 1) {
+      pty.type(what);
+      return;
+    }
+    std::istringstream names(what);
+    for (std::string name; names >> name;) pty.press(name);
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const int64_t before = records_on_disk();
+    menu(3);
+    ASSERT_TRUE(pty.wait_for_text_at(9, 22, " Text  ")) << pty.dump();
+    send(c.run);
+    if (!first) {
+      ASSERT_TRUE(wait_text("Save last results ? (y/n)")) << pty.dump();
+      pty.type("n");
+    }
+    first = false;
+    // Running: records come in until the next write, so the file grows past its old length.
+    ASSERT_TRUE(pty.wait_until(
+        [&] { return records_on_disk() > 20 && records_on_disk() != before; }, 20000))
+        << pty.dump();
+    send(c.ask);
+    ASSERT_TRUE(wait_text(c.question)) << pty.dump();
+    const int64_t standing = records_on_disk();
+    send(c.answer);
+    if (std::string(c.answer) == "Esc") {
+      ASSERT_TRUE(pty.wait_exit().has_value());
+    } else {
+      ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
+    }
+    EXPECT_EQ(standing, records_on_disk());
+  }
 }
 
 // A working directory whose host path is longer than any DOS path (C: is the host's root

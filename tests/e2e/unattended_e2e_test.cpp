@@ -240,5 +240,22 @@ TEST_F(Unattended, KrloadEndsByItsTimeOrASignalAndLeavesNoLoadFile) {
   }
 }
 
+// krload --for with copies that fail (the To location goes away during the run): the time
+// still ends it, its status says copies failed, and stderr has a line a second at most.
+TEST_F(Unattended, KrloadForWithFailingCopiesEndsByItsTimeWithStatusOne) {
+  auto p = start({KR_KRLOAD, "--run", "--from", "F:\\", "--to", "T:\\", "--size", "1",
+                  "--continuous", "--for", "3s"});
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (load_files().size() < 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(load_files().size(), 3u);  // the load file and its two copies: copies go through
+  fs::rename(dir.path() / "to", dir.path() / "gone");
+  EXPECT_EQ(p->wait(), 1) << read("err");
+  const std::string err = read("err");
+  EXPECT_NE(err.find("copies failed: Path Not Found\n"), std::string::npos) << err;
+  // One line a second of the run at most, and the first failure's own.
+  EXPECT_LE(lines_in(err), 5u) << err;
+}
+
 }  // namespace
 }  // namespace kr::test

@@ -64,22 +64,17 @@ class KrloadCleanup : public test::TesterTest {
   }
 };
 
-// A copy cut short, the Multi-File names, a From location that is the working directory:
-// what the last run named goes, and what it did not name stays.
+// The Multi-File names, a From location that is the working directory: what the last run
+// named goes, and what it did not name stays.
 TEST_F(KrloadCleanup, AStartRemovesWhatAKilledRunLeft) {
   struct Case {
     const char* what;
     std::function<void(SncRecord&)> setup;
     std::vector<std::string> litter;  // files with a load file's bytes that must go
-    std::string cut = {};             // one of them holding only its first 700 bytes
   } cases[] = {
       {"the load file and both copies",
        [](SncRecord&) {},
        {"work/}@345678.llf", "from/}@345678.llf", "to/}@345678.llf"}},
-      {"a copy cut short",
-       [](SncRecord&) {},
-       {"work/}@345678.llf", "to/}@345678.llf"},
-       "to/}@345678.llf"},
       {"Multi-File names",
        [](SncRecord& c) {
          c.FILL_CACHE = 1;
@@ -104,7 +99,7 @@ TEST_F(KrloadCleanup, AStartRemovesWhatAKilledRunLeft) {
     SncRecord setup = killed_setup();
     c.setup(setup);
     store(setup);
-    for (const std::string& rel : c.litter) load_at(rel, 2048, rel == c.cut ? 700 : -1);
+    for (const std::string& rel : c.litter) load_at(rel);
     // Beside them: another krload's load file and copy, and a user's files.
     load_at("to/}@111111.llf");
     load_at("work/}@222222.llf");
@@ -133,6 +128,29 @@ TEST_F(KrloadCleanup, NothingGoesThatTheProgramDidNotMake) {
       {"a path for a name", [](SncRecord& c) { c.FS_NAME = "..\\to\\}@345"; }, {}},
       {"a size krload never makes", [](SncRecord& c) { c.FS_SIZE = 2000; }, {}},
       {"files longer than the size", [](SncRecord& c) { c.FS_SIZE = 1024; }, {}},
+      {"files shorter than the size: empty, 8 bytes, a copy cut short", [](SncRecord&) {},
+       [this] {
+         fs::resize_file(path(std::string("work/") + name), 0);
+         fs::resize_file(path(std::string("from/") + name), 8);
+         fs::resize_file(path(std::string("to/") + name), 700);
+       }},
+      {"the size, a load file's first block, then a user's text", [](SncRecord&) {},
+       [this] {
+         std::string mine = load_file_bytes(256) + "my own notes";
+         mine.resize(2048, ' ');
+         for (const char* d : {"work", "from", "to"}) write(std::string(d) + "/" + name, mine);
+       }},
+      {"another user's load files and Multi-File copy",
+       [](SncRecord& c) {
+         c.FILL_CACHE = 1;
+         c.CACHE_HITS = 1;
+       },
+       [this] {
+         load_at("to/}@345678.1");
+         for (const char* rel :
+              {"work/}@345678.llf", "from/}@345678.llf", "to/}@345678.llf", "to/}@345678.1"})
+           ASSERT_EQ(::chown(path(rel).c_str(), 54321, 54321), 0);
+       }},
       {"files that are not load files", [](SncRecord&) {},
        [this] {
          for (const char* d : {"work", "from", "to"})
@@ -165,7 +183,9 @@ TEST_F(KrloadCleanup, NothingGoesThatTheProgramDidNotMake) {
   };
   const bool root_user = ::geteuid() == 0;
   for (const Case& c : cases) {
-    if (std::string(c.what) == "krload.dat is another user's" && !root_user) continue;
+    // Files of another user can be made only by root.
+    if (std::string_view(c.what).find("another user's") != std::string_view::npos && !root_user)
+      continue;
     SncRecord setup = killed_setup();
     c.setup(setup);
     store(setup);

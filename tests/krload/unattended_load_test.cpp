@@ -28,7 +28,8 @@ class UnattendedLoad : public test::TesterTest {
     const krload::LoadCommand c = krload::load_command(args);
     EXPECT_EQ(c.error, "");
     term.set_attended(false);
-    return krload::run_load_unattended(t(), c, [this](int64_t ms) { limits.push_back(ms); });
+    return krload::run_load_unattended(
+        t(), c, [this](int64_t ms, const krload::CountView&) { limits.push_back(ms); });
   }
   std::vector<std::string> load_files(const std::string& dir) const {
     std::vector<std::string> names;
@@ -56,6 +57,22 @@ TEST_F(UnattendedLoad, CopiesCountsAndLeavesNoFileOfItsOwn) {
   EXPECT_EQ(load_files("to"), std::vector<std::string>{});
   EXPECT_EQ(load_files("from"), std::vector<std::string>{});
   EXPECT_EQ(load_files("work"), std::vector<std::string>{});  // the run's end took it
+}
+
+// Copies that fail (the To location went away after two copies): the first failure is told
+// at once, those that follow within a second together with their count, the rest at the
+// end; and the run's status says that copies failed.
+TEST_F(UnattendedLoad, FailedCopiesAreToldOnceASecondWithTheirCountAndFailTheRun) {
+  copier->durations_ms = {300};
+  copier->before = [this](size_t leg) {
+    if (leg == 2) std::filesystem::rename(path("to"), path("gone"));
+  };
+  EXPECT_EQ(run({"--from", "C:\\from\\", "--to", "N:\\", "--size", "2", "--samples", "10"}), 1);
+  EXPECT_EQ(copier->calls.size(), 10u);
+  // Failures end at 0.9 s (told), 1.2 to 2.1 s (told at 2.1 s, a second on), 2.4 to 3.0 s.
+  EXPECT_EQ(term.told(), (std::vector<std::string>{"copy failed: Path Not Found",
+                                                   "4 copies failed: Path Not Found",
+                                                   "3 copies failed: Path Not Found"}));
 }
 
 TEST_F(UnattendedLoad, ARefusedSetupRunsNothingAndItsLoadFileGoesAtTheEnd) {

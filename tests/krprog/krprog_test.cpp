@@ -13,6 +13,7 @@
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "krprog/main_screen.h"
+#include "platform/records/le_codec.h"
 #include "platform/screen/keys.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/tester_fixture.h"

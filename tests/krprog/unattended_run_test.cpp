@@ -14,11 +14,12 @@
 #include "core/updconfig.h"
 #include "krprog/run_options.h"
 #include "platform/clock/calendar.h"
-#include "platform/files/exit_request.h"
+#include "platform/system/exit_request.h"
 #include "run/command_setup.h"
 #include "run/do_it.h"
 #include "run/prepare_run.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/free_space_reading.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/unattended_fixture.h"
 
@@ -384,6 +385,52 @@ TEST_F(UnattendedRun, ALoadFileThatDoesNotFitAtTheFromLocationIsRemoved) {
   EXPECT_EQ(copier->calls.size(), 0u);
 }
 
+// The working directory fills in the middle of a Continuous run nobody watches: the run
+// ends with status 1, the count stored in the setup is the count of records on disk, and
+// the output's last line (CSV) or its summary (JSON) says which samples were not stored.
+TEST_F(UnattendedRun, AFullDiskStoresTheCountOnDiskAndTellsWhichSamplesWereNotStored) {
+  for (const bool json : {false, true}) {
+    test::SmallDisk disk(path("work"), "1m");
+    if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs mount (root in a mount namespace)";
+    std::filesystem::current_path(path("work"));
+    configure({.iterations = 400});
+    copier->durations_ms = {300};
+    copier->calls.clear();
+    copier->before = [&](size_t leg) {
+      if (leg == 10) write("work/filler", std::string(test::statvfs_free(path("work")), 'f'));
+    };
+    int status = -1;
+    lines.text.clear();
+    try {
+      status = run(json ? std::vector<std::string>{"--json"} : std::vector<std::string>{});
+    } catch (const test::ProgramEnded& e) {
+      status = e.status;
+    }
+    term.set_attended(true);
+    EXPECT_EQ(status, 1) << json;
+    const int64_t stored = static_cast<int64_t>(records().size());
+    EXPECT_EQ(stored_config().ACT_ITERS, stored) << json;
+    std::vector<std::string> out = output_lines();
+    ASSERT_FALSE(out.empty());
+    const std::string last = out.back();
+    out.pop_back();
+    // The sample lines: every sample taken, beyond those stored.
+    const int64_t told = static_cast<int64_t>(out.size()) - (json ? 0 : 1);
+    EXPECT_GT(told, stored) << json;
+    if (json) {
+      EXPECT_NE(last.find("\"stored\":" + std::to_string(stored) +
+                          ",\"not_stored\":{\"first\":" + std::to_string(stored + 1) +
+                          ",\"last\":" + std::to_string(told) + ",\"error\":\"Disk Full\"}"),
+                std::string::npos)
+          << last;
+    } else {
+      EXPECT_EQ(last, "# samples " + std::to_string(stored + 1) + " to " + std::to_string(told) +
+                          " not stored: Disk Full");
+    }
+    std::filesystem::current_path(path(""));
+  }
+}
+
 // --save keeps the set as Save As does once the run ends; a name Save As would not take
 // refuses the run before it starts.
 TEST_F(UnattendedRun, SaveKeepsTheSetAtTheEndAndABadNameRefusesTheRun) {
@@ -405,6 +452,11 @@ TEST_F(UnattendedRun, SaveKeepsTheSetAtTheEndAndABadNameRefusesTheRun) {
   EXPECT_EQ(told().back(), "--save C:\\nowhere\\NIGHT02: Path Not Found");
   EXPECT_EQ(run({"--save", ".KRD"}), 2);
   EXPECT_EQ(told().back(), "--save .KRD: No name to save under");
+  // A user's own file under one of the set's names is never replaced unasked.
+  write("work/plan.hdr", "mine");
+  EXPECT_EQ(run({"--samples", "4", "--save", "plan"}), 2);
+  EXPECT_EQ(told().back(), "--save plan: A file of that name is not a set");
+  EXPECT_EQ(read("work/plan.hdr"), "mine");
   EXPECT_EQ(copier->calls.size(), calls);
   EXPECT_EQ(read("work/krconfig.dat"), config);
 }

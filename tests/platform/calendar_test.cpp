@@ -54,6 +54,22 @@ TEST(DisplayFormats, BlankTheLeadingZeroOfTheFirstNumberOnly) {
   EXPECT_EQ(format_time_ampm(clock_value_of(9, 0)), " 9:00AM");
 }
 
+TEST(IsoTime, GivesTheDateAndTheTimeToTheHundredth) {
+  const int32_t day = day_number(2026, 12, 20);
+  struct Case {
+    int32_t clock_value;
+    const char* iso;
+  } cases[] = {
+      {clock_value_of(10, 15, 2, 31), "2026-12-20T10:15:02.31"},
+      {clock_value_of(0, 0), "2026-12-20T00:00:00.00"},
+      {0, "2026-12-20T00:00:00.00"},  // no time: midnight, not a negative one
+      {day_length, "2026-12-20T23:59:59.99"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(iso_time(day, c.clock_value), c.iso) << c.clock_value;
+  const TimeOfDay t = time_of_day(clock_value_of(23, 4, 5, 6));
+  EXPECT_EQ(t.hours * 1'000'000 + t.minutes * 10'000 + t.seconds * 100 + t.hundredths, 23'040'506);
+}
+
 TEST(Entries, RefuseImpossibleTimesAndDates) {
   EXPECT_EQ(parse_time("13:30"), clock_value_of(13, 30));
   EXPECT_EQ(parse_time(" 9:05"), clock_value_of(9, 5));

@@ -9,6 +9,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_names.h"
+#include "platform/text/utf8.h"
 #include "tests/support/dos_temp_tree.h"
 
 namespace kr {

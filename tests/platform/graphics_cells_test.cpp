@@ -7,7 +7,7 @@
 
 #include "platform/graphics/cells_render.h"
 #include "platform/graphics/kit.h"
-#include "tests/support/graph_screen.h"
+#include "testbed/kit_screens.h"
 
 namespace kr::gk {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/kit.h"
-#include "tests/support/graph_screen.h"
+#include "testbed/kit_screens.h"
 
 namespace kr::gk {
 namespace {

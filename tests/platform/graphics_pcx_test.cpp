@@ -12,7 +12,7 @@
 #include "platform/graphics/kit.h"
 #include "platform/graphics/pcx.h"
 #include "platform/graphics/pixel_render.h"
-#include "tests/support/graph_screen.h"
+#include "testbed/kit_screens.h"
 #include "tests/support/pillow_dump.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/graphics/kit.h"
 #include "platform/graphics/pixel_render.h"
-#include "tests/support/graph_screen.h"
+#include "testbed/kit_screens.h"
 
 namespace kr::gk {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/graphics/pixel_render.h"
 #include "platform/graphics/postscript.h"
 #include "platform/graphics/print_raster.h"
-#include "tests/support/graph_screen.h"
+#include "testbed/kit_screens.h"
 #include "tests/support/print_readers.h"
 #include "tests/support/temp_dir.h"
 

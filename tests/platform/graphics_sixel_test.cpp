@@ -11,8 +11,8 @@
 #include "platform/graphics/pixel_render.h"
 #include "platform/graphics/sixel.h"
 #include "platform/graphics/sixel_screen.h"
+#include "testbed/kit_screens.h"
 #include "tests/support/frame_glyphs.h"
-#include "tests/support/graph_screen.h"
 #include "tests/support/sixel_frame.h"
 
 namespace kr::gk {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/print/deliver.h"
+#include "platform/print/job_process.h"
 #include "platform/print/ports.h"
 #include "tests/support/print_peers.h"
 

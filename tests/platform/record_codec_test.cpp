@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/records/crc32.h"
+#include "platform/records/le_codec.h"
 #include "platform/records/record_file.h"
 #include "platform/records/record_header.h"
 #include "tests/support/record_test_dir.h"

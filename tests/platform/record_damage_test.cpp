@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/records/crc32.h"
+#include "platform/records/le_codec.h"
 #include "platform/records/record_file.h"
 #include "tests/support/record_test_dir.h"
 

@@ -1,4 +1,5 @@
 #include "platform/records/record_file.h"
+#include "platform/records/le_codec.h"
 
 #include <gtest/gtest.h>
 

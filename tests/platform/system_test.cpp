@@ -2,6 +2,7 @@
 // memory under an address-space limit, and the orderly exit's list.
 #include "platform/system/system.h"
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +10,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,6 +26,7 @@
 
 #include "platform/system/detached_work.h"
 #include "platform/system/exit_list.h"
+#include "platform/system/exit_request.h"
 #include "platform/terminal/scripted_terminal.h"
 #include "tests/support/dos_temp_tree.h"
 #include "tests/support/no_thread_room.h"
@@ -58,6 +62,56 @@ TEST(RunProgram, AProgramThatCannotStartIsMinusOne) {
   for (const Case& c : cases)
     EXPECT_EQ(run_program(term, c.argv), c.status) << (c.argv.empty() ? "" : c.argv.back());
   EXPECT_EQ(term.suspends(), term.resumes());
+}
+
+extern "C" void note_term(int) {
+  note_exit_request();
+}
+
+// Whether process pid has ended (gone, or a zombie nobody reaped yet).
+bool ended(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t paren = stat.rfind(')');
+  return paren == std::string::npos || stat.substr(paren + 2, 1) == "Z";
+}
+
+// A program that hangs does not hold a request to end: the request comes from the program
+// itself (a real SIGTERM to this process) while it waits for a sleep it started. Its process
+// group gets SIGTERM, and SIGKILL when it ignores that: neither it nor its sleep goes on,
+// and the request stays for the orderly exit.
+TEST(RunProgram, ARequestToEndEndsTheProgramAndItsGroup) {
+  struct Case {
+    const char* what;
+    const char* script;  // $0: the marker it writes when it was let finish; $1: the sleep's pid
+  } cases[] = {
+      {"ends on SIGTERM",
+       "sleep 30 & echo $! > \"$1\"; kill -TERM $PPID; wait; echo late > \"$0\""},
+      {"ignores SIGTERM",
+       "trap '' TERM; sleep 30 & echo $! > \"$1\"; kill -TERM $PPID; wait; echo late > \"$0\""},
+  };
+  struct sigaction ours {
+  }, old{};
+  ours.sa_handler = note_term;
+  sigemptyset(&ours.sa_mask);
+  ASSERT_EQ(::sigaction(SIGTERM, &ours, &old), 0);
+  for (const Case& c : cases) {
+    test::TempTree t;
+    ScriptedTerminal term;
+    set_exit_requested_for_test(false);
+    EXPECT_EQ(run_program(term, {"/bin/sh", "-c", c.script, t.path("marker"), t.path("pid")}), -1)
+        << c.what;
+    EXPECT_TRUE(exit_requested()) << c.what;
+    EXPECT_EQ(term.resumes(), 1) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(t.path("marker"))) << c.what;
+    const pid_t sleeper = std::stoi(t.read("pid"));
+    for (int i = 0; i < 200 && !ended(sleeper); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(ended(sleeper)) << c.what;
+    if (!ended(sleeper)) ::kill(sleeper, SIGKILL);
+  }
+  set_exit_requested_for_test(false);
+  ::sigaction(SIGTERM, &old, nullptr);
 }
 
 // Sets an environment variable for one test and puts the old value back.

@@ -3,7 +3,7 @@
 #include "core/config_summary.h"
 #include "krprog/main_screen.h"
 #include "platform/screen/keys.h"
-#include "results/file_menu.h"
+#include "results/comment.h"
 #include "tests/support/tester_fixture.h"
 
 namespace kr::app {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/files/exit_request.h"
 #include "platform/graphics/pixel_render.h"
 #include "platform/graphics/postscript.h"
+#include "platform/system/exit_request.h"
 #include "tests/support/ghostscript_page.h"
 #include "tests/support/graph_view_fixture.h"
 #include "tests/support/print_peers.h"

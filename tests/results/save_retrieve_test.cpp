@@ -1,4 +1,10 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -7,10 +13,12 @@
 
 #include "config/save_check.h"
 #include "core/config_summary.h"
+#include "core/kept_files.h"
 #include "core/status.h"
+#include "krprog/krprog.h"
 #include "krprog/main_screen.h"
 #include "platform/screen/keys.h"
-#include "results/file_menu.h"
+#include "results/retrieve.h"
 #include "results/save_as.h"
 #include "tests/support/free_space_reading.h"
 #include "tests/support/small_disk.h"
@@ -92,13 +100,15 @@ TEST_F(SaveRetrieve, SaveAsWritesByteCopiesOfTheWorkingFiles) {
     const char* typed;
     const char* set;  // where the set lands
     const char* saved_as;
+    bool asked = false;  // one of its names is taken: the question comes first
   } cases[] = {
       {"RUN1", "work/RUN1", "RUN1.KRD"},
       {"V1.0\\RUN1", "work/V1.0/RUN1", "RUN1.KRD"},
       {".kr\\RUN2.XYZ", "work/.kr/RUN2", "RUN2.KRD"},
-      // The working files' own names: the copies onto themselves do nothing.
-      {"korvalen", "work/korvalen", "korvalen.KRD"},
-      {"krconfig", "work/krconfig", "krconfig.KRD"},
+      // The working files' own names (korvalen.k01, krconfig.mem): asked, and the copies
+      // onto themselves change nothing.
+      {"korvalen", "work/korvalen", "korvalen.KRD", true},
+      {"krconfig", "work/krconfig", "krconfig.KRD", true},
   };
   Screen window;
   term.then([&] { window = screen(); });
@@ -106,7 +116,13 @@ TEST_F(SaveRetrieve, SaveAsWritesByteCopiesOfTheWorkingFiles) {
     t().SNC.RESULTS_NAME = "new";
     write_config(t());
     const std::vector<std::string> before = working_bytes();
-    save_as(c.typed);
+    std::string question;
+    term.type(c.typed).keys({key::Enter});
+    if (c.asked) term.then([&] { question = text(14, 24, 35); }).keys({'y'});
+    SAVE_SELECT(t());
+    if (c.asked) {
+      EXPECT_EQ(question, centred("File name exists! Overwrite? (Y/N)", 35)) << c.typed;
+    }
     EXPECT_EQ(set_bytes(c.set), working_bytes()) << c.typed;
     EXPECT_EQ(working_bytes()[0], before[0]) << c.typed;
     EXPECT_EQ(working_bytes()[1], before[1]) << c.typed;
@@ -156,7 +172,9 @@ TEST_F(SaveRetrieve, AFailedSaveKeepsTheStatusAndSaysWhy) {
   };
   for (const Case& c : cases) {
     Screen failed;
-    term.type(c.typed).keys({key::Enter}).then([&] { failed = screen(); }).keys({key::Esc});
+    term.type(c.typed).keys({key::Enter});
+    if (exists(std::string("work/") + c.typed + ".hdr")) term.keys({'y'});  // a name taken: asked
+    term.then([&] { failed = screen(); }).keys({key::Esc});
     SAVE_SELECT(t());
     const std::string message = failed.text(14, 24, 35);
     if (*c.message) {
@@ -173,6 +191,171 @@ TEST_F(SaveRetrieve, AFailedSaveKeepsTheStatusAndSaysWhy) {
     EXPECT_FALSE(exists("work/RUN2.KRD"));
     EXPECT_FALSE(exists("work/RUN2.k01"));
   }
+}
+
+// Any of the four names taken is asked about, whatever holds it: a user's own file there is
+// replaced only on a Y. A name that is a link is refused outright, and what it points to
+// (outside the directory too) stays as it was.
+TEST_F(SaveRetrieve, EveryTakenNameIsAskedAboutAndALinkIsRefused) {
+  std::filesystem::create_directory(path("elsewhere"));
+  write("elsewhere/private", "a user's private file");
+  ::chmod(path("elsewhere/private").c_str(), 0600);
+  struct Case {
+    const char* file;  // what stands there before the save, in work/
+    bool link;         // a link to elsewhere/private
+  } cases[] = {
+      {"plan.hdr", false},
+      {"plan.mem", false},
+      {"plan.k01", false},
+      {"LNK2.k01", true},
+  };
+  for (const Case& c : cases) {
+    const std::string file = std::string("work/") + c.file;
+    if (c.link)
+      std::filesystem::create_symlink(path("elsewhere/private"), path(file));
+    else
+      write(file, "the user's own file");
+    const std::string base = std::string(c.file).substr(0, 4);
+    Screen shown;
+    const int bells = term.bells();
+    term.type(base).keys({key::Enter}).then([&] { shown = screen(); }).keys({'n'});
+    term.pause_ms(1).keys({key::Esc});
+    SAVE_SELECT(t());
+    const std::string message = shown.text(14, 24, 35);
+    if (c.link) {
+      EXPECT_EQ(message, centred("A file of that name is a link", 35)) << c.file;
+      EXPECT_EQ(term.bells(), bells + 1) << c.file;
+      EXPECT_TRUE(std::filesystem::is_symlink(path(file))) << c.file;
+    } else {
+      EXPECT_EQ(message, centred("File name exists! Overwrite? (Y/N)", 35)) << c.file;
+      EXPECT_EQ(read(file), "the user's own file") << c.file;
+    }
+    EXPECT_FALSE(exists("work/" + base + ".KRD")) << c.file;
+    EXPECT_EQ(read("elsewhere/private"), "a user's private file") << c.file;
+    EXPECT_EQ(status_word(), "new") << c.file;
+    std::filesystem::remove(path(file));
+  }
+}
+
+// A save nobody can be asked about (--run --save) replaces only a whole set this program
+// saved: any other file under one of the four names, or a link, refuses the name.
+TEST_F(SaveRetrieve, AnUnattendedSaveReplacesOnlyAWholeSetOfOurs) {
+  save_as("OURS");
+  ASSERT_EQ(status_word(), "saved");
+  std::filesystem::create_directory(path("elsewhere"));
+  write("elsewhere/private", "a user's private file");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int code;
+  } cases[] = {
+      {"nothing there", [] {}, err::ok},
+      {"a whole set of ours", [] {}, err::ok},
+      {"a user's plan.hdr", [&] { write("work/plan.hdr", "mine"); }, err::access_denied},
+      {"a user's plan.mem", [&] { write("work/plan.mem", "mine"); }, err::access_denied},
+      {"our data beside a user's text",
+       [&] {
+         std::filesystem::copy_file(path("work/OURS.KRD"), path("work/plan.KRD"));
+         write("work/plan.hdr", "mine");
+       },
+       err::access_denied},
+      {"a link",
+       [&] { std::filesystem::create_symlink(path("elsewhere/private"), path("work/plan.k01")); },
+       err::access_denied},
+  };
+  for (const Case& c : cases) {
+    for (const char* e : {"KRD", "k01", "hdr", "mem"})
+      std::filesystem::remove(path(std::string("work/plan.") + e));
+    c.make();
+    const std::string name = std::string(c.what) == "a whole set of ours" ? "OURS" : "plan";
+    EXPECT_EQ(set_name_status(t(), name).code, c.code) << c.what;
+  }
+  EXPECT_EQ(read("elsewhere/private"), "a user's private file");
+}
+
+// Killed outright (a real child, SIGKILL) once the set is staged and before it is in place:
+// the working results are still unsaved, as nothing of the set is there yet, and the next
+// start removes what the save left beside the names.
+TEST_F(SaveRetrieve, ASaveKilledBeforeItsSetIsInPlaceLeavesTheResultsUnsaved) {
+  const auto names_in_work = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path("work")))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = names_in_work();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    files::StagedFiles set(working_file(t(), staging_journal));
+    const bool staged = stage_set(t(), "C:\\work\\RUN1.KRD", set).ok();
+    (void)!::write(ready[1], staged ? "y" : "n", 1);
+    ::pause();  // killed here
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char staged = 0;
+  ASSERT_EQ(::read(ready[0], &staged, 1), 1);
+  ::close(ready[0]);
+  ::kill(child, SIGKILL);
+  int ws = 0;
+  ASSERT_EQ(::waitpid(child, &ws, 0), child);
+  ASSERT_EQ(staged, 'y');
+  t().config.close();
+  EXPECT_EQ(status_word(), "new");
+  EXPECT_EQ(t().SNC.SAVED_AS.clipped(), "New");
+  EXPECT_GT(names_in_work().size(), before.size());  // the staged files and the journal
+  t().config.close();
+  t().results.close();
+  G_OPENFILES(t());
+  std::vector<std::string> after = names_in_work();
+  after.erase(std::remove(after.begin(), after.end(), "korvalen.lck"), after.end());
+  EXPECT_EQ(after, before);
+}
+
+// Sets or clears a file's immutable flag; false where the file system or the user cannot.
+bool set_immutable(const std::string& file, bool on) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// An older set whose configuration cannot be replaced (immutable): the save fails with the
+// error of the step that failed, and the data and key files already put in place give way
+// to the older ones again: the older set stands whole, nothing beside it.
+TEST_F(SaveRetrieve, ASaveThatCannotReplaceOneFileLeavesTheOlderSetWhole) {
+  save_as("RUN1");
+  const std::vector<std::string> old_set = set_bytes("work/RUN1");
+  if (!set_immutable(path("work/RUN1.hdr"), true))
+    GTEST_SKIP() << "needs a file system with the immutable flag, and the right to set it";
+  t().results.create();  // other results under the same name
+  t().results.close();
+  t().SNC.RESULTS_NAME = "new";
+  write_config(t());
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(path("work")))
+    names.push_back(e.path().filename().string());
+  Screen failed;
+  term.type("RUN1").keys({key::Enter, 'y'}).then([&] { failed = screen(); }).keys({key::Esc});
+  SAVE_SELECT(t());
+  set_immutable(path("work/RUN1.hdr"), false);
+  EXPECT_EQ(failed.text(14, 24, 35), centred("Access Denied", 35));
+  EXPECT_EQ(set_bytes("work/RUN1"), old_set);
+  std::vector<std::string> after;
+  for (const auto& e : std::filesystem::directory_iterator(path("work")))
+    after.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, names);
+  EXPECT_EQ(status_word(), "new");
 }
 
 // Saving onto a full disk: wherever the disk fills, among the set's four files, no part of

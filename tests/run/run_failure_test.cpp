@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "core/updconfig.h"
-#include "platform/files/exit_request.h"
+#include "platform/system/exit_request.h"
 #include "results/save_as.h"
 #include "run/do_it.h"
 #include "run/graph_run.h"

@@ -165,8 +165,8 @@ TEST_F(RunModes, LegsAreTimedToTheMillisecondAndAcrossMidnight) {
 }
 
 TEST(RunTargets, BaseAndNumberedNames) {
-  EXPECT_EQ(base_name("N:\\}@1kb.llf"), "N:\\}@1kb.");
-  EXPECT_EQ(base_name("C:\\v1.1\\}@64kb.llf   "), "C:\\v1.1\\}@64kb.");
+  EXPECT_EQ(multi_file_stem("N:\\}@1kb.llf"), "N:\\}@1kb.");
+  EXPECT_EQ(multi_file_stem("C:\\v1.1\\}@64kb.llf   "), "C:\\v1.1\\}@64kb.");
   EXPECT_EQ(numbered_target("C:\\v1.1\\}@64kb.", 12), "C:\\v1.1\\}@64kb.12");
 }
 

@@ -2,6 +2,7 @@
 
 #include "run/do_it.h"
 #include "run/graph_run.h"
+#include "run/run_clock.h"
 #include "tests/support/run_fixture.h"
 
 namespace kr::app {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/share/rig.h"
+#include "testbed/share_rig.h"
 
 extern char** environ;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/share/rig.h"
+#include "testbed/share_rig.h"
 
 namespace kr::share {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "testbed/share_rig.h"
 #include "tests/share/hosts_rig.h"
-#include "tests/share/rig.h"
 
 namespace kr::share {
 namespace {

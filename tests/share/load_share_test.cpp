@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "testbed/yardstick.h"
 #include "tests/share/share_fixture.h"
-#include "tests/share/yardstick.h"
 #include "tests/support/pty.h"
 
 namespace kr::share {

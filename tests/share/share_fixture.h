@@ -17,8 +17,8 @@
 #include "results/browser.h"
 #include "run/do_it.h"
 #include "run/timed_copy.h"
-#include "tests/share/rig.h"
-#include "tests/share/yardstick.h"
+#include "testbed/share_rig.h"
+#include "testbed/yardstick.h"
 
 namespace kr::share {
 
@@ -30,6 +30,16 @@ constexpr const char* load_name = "}@2048kb.llf";
 constexpr const char* mount_options = "dir_cache=no,kernel_cache";
 // The tester's machine and two more that load the share.
 constexpr int clients = 3;
+
+// The kind of share this binary was built for (KR_SHARE_KIND).
+inline ShareKind built_kind() {
+#ifdef KR_SHARE_KIND
+  const std::string kind = KR_SHARE_KIND;
+  if (kind == "smbnetfs") return ShareKind::smbnetfs;
+  if (kind == "rclone") return ShareKind::rclone;
+#endif
+  return ShareKind::sshfs;
+}
 
 // The rig's name for this binary's kind of share: each kind's rig is its own.
 inline std::string rig_name(const std::string& sshfs_name) {

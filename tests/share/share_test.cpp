@@ -17,9 +17,9 @@
 #include "results/browser.h"
 #include "run/do_it.h"
 #include "run/timed_copy.h"
-#include "tests/share/rig.h"
+#include "testbed/share_rig.h"
+#include "testbed/yardstick.h"
 #include "tests/share/share_fixture.h"
-#include "tests/share/yardstick.h"
 
 namespace kr::share {
 namespace {

@@ -18,14 +18,14 @@
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
-#include "platform/files/exit_request.h"
+#include "platform/system/exit_request.h"
 #include "platform/system/system.h"
 #include "platform/terminal/scripted_terminal.h"
 #include "run/do_it.h"
 #include "run/timed_copy.h"
-#include "tests/share/rig.h"
+#include "testbed/share_rig.h"
+#include "testbed/yardstick.h"
 #include "tests/share/share_fixture.h"
-#include "tests/share/yardstick.h"
 
 namespace kr::share {
 namespace {

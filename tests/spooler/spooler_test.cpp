@@ -24,7 +24,7 @@
 #include "platform/graphics/postscript.h"
 #include "platform/graphics/print_raster.h"
 #include "platform/print/kit_print.h"
-#include "tests/support/graph_screen.h"
+#include "testbed/kit_screens.h"
 #include "tests/support/temp_dir.h"
 
 namespace kr::gk {

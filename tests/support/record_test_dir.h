@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/records/le_codec.h"
 #include "platform/records/record_file.h"
 #include "tests/support/temp_dir.h"
 

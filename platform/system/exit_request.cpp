@@ -1,4 +1,4 @@
-#include "platform/files/exit_request.h"
+#include "platform/system/exit_request.h"
 
 #include <csignal>
 

@@ -1,4 +1,4 @@
-#include "tests/share/rig.h"
+#include "testbed/share_rig.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -181,15 +181,6 @@ std::string name_variable(ShareKind kind) {
   return kind == ShareKind::sshfs ? "KR_NETRIG=" : "KR_SMBRIG=";
 }
 }  // namespace
-
-ShareKind built_kind() {
-#ifdef KR_SHARE_KIND
-  const std::string kind = KR_SHARE_KIND;
-  if (kind == "smbnetfs") return ShareKind::smbnetfs;
-  if (kind == "rclone") return ShareKind::rclone;
-#endif
-  return ShareKind::sshfs;
-}
 
 const char* kind_name(ShareKind kind) {
   switch (kind) {

@@ -1,4 +1,4 @@
-#include "tests/share/yardstick.h"
+#include "testbed/yardstick.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/share/rig.h"
+#include "testbed/share_rig.h"
 
 namespace kr::share {
 

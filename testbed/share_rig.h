@@ -54,8 +54,6 @@ class TeardownGuard {
 // rclone mount as its clients (smb.sh).
 enum class ShareKind { sshfs, smbnetfs, rclone };
 
-// The kind a share test binary was built for (KR_SHARE_KIND), and its name.
-ShareKind built_kind();
 const char* kind_name(ShareKind kind);
 
 class NetRig {
