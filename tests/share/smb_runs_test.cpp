@@ -89,12 +89,13 @@ TEST_F(SmbRuns, BiDirectionalAndMultiFileRunsCompleteAndLeaveNothing) {
   }
 }
 
-// A load file of 200,000,000 bytes, over a link of 1 Gbit/s so that it takes seconds: the
-// copy reaches the server whole, and the tester's rate is dd's.
+// A load file of 200,000,000 bytes, over a link of 200 Mbit/s (below what the clients can
+// move here, so that the link sets the pace): the copy reaches the server whole, and the
+// tester's rate is dd's.
 TEST(SmbLargeFile, A200MillionByteFileCopiesWholeAtDdsRate) {
   if (std::string why = skip_reason_here(); !why.empty()) GTEST_SKIP() << why;
   NetRig rig(rig_name("kr-share") + "-big", {}, 1, built_kind());
-  if (std::string why = rig.up("1gbit"); !why.empty()) GTEST_SKIP() << why;
+  if (std::string why = rig.up("200mbit"); !why.empty()) GTEST_SKIP() << why;
   constexpr int64_t size = 200'000'000;
   const std::string name = "}@big.llf", src = rig.local_dir() + "/" + name;
   ASSERT_TRUE(write_test_file(src, size));
@@ -112,7 +113,7 @@ TEST(SmbLargeFile, A200MillionByteFileCopiesWholeAtDdsRate) {
   ASSERT_GT(dd, 0);
   std::filesystem::remove(rig.mount() + "/" + name);
   const double tester = static_cast<double>(leg.duration_ns) / 1e9;
-  std::printf("%s, 200,000,000 bytes at 1 Gbit/s: tester %.2f s (%.0f KiB/s), dd %.2f s\n",
+  std::printf("%s, 200,000,000 bytes at 200 Mbit/s: tester %.2f s (%.0f KiB/s), dd %.2f s\n",
               kind_name(built_kind()), tester, kib_per_s(size, tester), dd);
   EXPECT_NEAR(tester / dd, 1.0, 0.15) << "tester " << tester << " s, dd " << dd << " s";
   std::filesystem::remove(src);
