@@ -1,10 +1,10 @@
 // The Setup pickers that are pick lists of fixed choices.
 #include <array>
 
+#include "config/frequencies.h"
 #include "config/load_file.h"
 #include "config/picker_kit.h"
 #include "config/setup_menu.h"
-#include "config/setup_options.h"
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "core/variant.h"
@@ -35,15 +35,11 @@ void TRANS_SIZE(Tester& t) {
 
 void INTERVALS(Tester& t) {
   form::Window w(t.p.con, popup(6, 31, 15, 19));
-  const int item =
-      pick(t, {8,
-               34,
-               {" Continuous ", "  5 Seconds ", " 10 Seconds ", " 15 Seconds ", " 30 Seconds ",
-                "  1 Minute  ", "  2 Minutes ", "  5 Minutes ", " 10 Minutes ", " 15 Minutes "},
-               "intervals",
-               ListExits::esc_only});
+  std::vector<std::string> items;
+  for (const Frequency& f : frequencies) items.emplace_back(f.item);
+  const int item = pick(t, {8, 34, items, "intervals", ListExits::esc_only});
   if (item == 0) return;
-  UPDCONFIG(t, "intervals", frequency_seconds[static_cast<size_t>(item - 1)]);
+  UPDCONFIG(t, "intervals", frequencies[static_cast<size_t>(item - 1)].seconds);
   if (t.SNC.INTERVALS != 0) SELECT_RAND(t);
   WRITESCREEN(t, "intervals");
   STATUS(t, "pull_down");

@@ -1,5 +1,5 @@
-// The Setup pickers that take one number: the Other transfer size, the number of samples
-// and the number of Multi-File target names.
+// The Setup pickers that take one number: the Other transfer size, the number of samples,
+// the number of Multi-File target names and the copies' block size.
 #include <cstdint>
 #include <optional>
 
@@ -9,6 +9,7 @@
 #include "core/status.h"
 #include "core/updconfig.h"
 #include "core/variant.h"
+#include "core/wide_settings.h"
 #include "platform/text/number_format.h"
 
 namespace kr::app {
@@ -84,6 +85,25 @@ void CACHE_MODE(Tester& t) {
     UPDCONFIG(t, "cache_mode", count);
   }
   WRITESCREEN(t, "cache_mode");
+  STATUS(t, "pull_down");
+}
+
+void BLOCK_SIZE(Tester& t) {
+  form::Window w(t.p.con, setup::popup(13, 22, 6, 40));
+  w.text(3, 4, "Block Size in Bytes:");
+  STATUS(t, "iterations");
+  form::EntrySpec layout = setup::text_entry(w.row(3), w.col(25), 9);
+  layout.upper = true;
+  std::vector<form::Entry> fields;
+  fields.emplace_back(t.p.con, layout, digits(t.g.cur_block_size));
+  int32_t bytes = 0;
+  const bool done = setup::edit_fields(t, fields, [&](int, const std::string& text) {
+    const std::optional<int32_t> b = parse_block_size(text);
+    if (b) bytes = *b;
+    return b.has_value();
+  });
+  // Stored by the pull-down's "memvars", as the other working copies are.
+  if (done) t.g.cur_block_size = bytes;
   STATUS(t, "pull_down");
 }
 

@@ -1,5 +1,5 @@
 // The Setup pickers with several entries: the schedule's times and dates, and the
-// threshold's rate and sample count. Their values live as long as the program runs.
+// threshold's rate and sample count. The schedule lives as long as the program runs.
 #include <optional>
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "config/setup_menu.h"
 #include "core/status.h"
 #include "core/updconfig.h"
+#include "core/wide_settings.h"
 #include "platform/clock/calendar.h"
 #include "platform/text/fixed_string.h"
 #include "platform/text/number_format.h"
@@ -57,24 +58,32 @@ void SETWAITS(Tester& t) {
 
 void THRESFLAGS(Tester& t) {
   Globals& g = t.g;
-  form::Window w(t.p.con, setup::popup(10, 38, 7, 32));
+  // The rate's entry takes today's rates: eight digits, or "110M" and "30G".
+  form::Window w(t.p.con, setup::popup(10, 38, 7, 36));
   w.text(3, 4, "When average ETR is less");
   w.text(4, 4, "than");
-  w.text(4, 14, "for");
-  w.text(4, 23, "samples");
+  w.text(4, 18, "for");
+  w.text(4, 27, "samples");
+  form::EntrySpec rate = setup::text_entry(w.row(4), w.col(9), 8);
+  rate.upper = true;
   std::vector<form::Entry> fields;
-  fields.emplace_back(t.p.con, setup::number_entry(w.row(4), w.col(9), 4), digits(g.cur_low_kbs));
-  fields.emplace_back(t.p.con, setup::number_entry(w.row(4), w.col(18), 4), digits(g.cur_thre_max));
+  fields.emplace_back(t.p.con, rate, digits(g.cur_low_kbs));
+  fields.emplace_back(t.p.con, setup::number_entry(w.row(4), w.col(22), 4), digits(g.cur_thre_max));
   STATUS(t, "thres_flags");
 
-  int32_t* const values[] = {&g.cur_low_kbs, &g.cur_thre_max};
   const bool done = setup::edit_fields(t, fields, [&](int n, const std::string& text) {
-    // A rate below 0 is never undercut and a window of fewer than 0 samples never fills;
-    // blank is 0, which switches the notification off.
+    // A window of fewer than 0 samples never fills; blank is 0, which switches the
+    // notification off.
+    if (n == 1) {
+      const std::optional<int32_t> kbs = parse_rate(text);
+      if (!kbs) return false;
+      g.cur_low_kbs = *kbs;
+      return true;
+    }
     if (!clip(text).empty() && !is_number(text)) return false;
     const int64_t v = text_to_int(text);
     if (v < 0) return false;
-    *values[n - 1] = static_cast<int32_t>(v);
+    g.cur_thre_max = static_cast<int32_t>(v);
     return true;
   });
   if (done) {

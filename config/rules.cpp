@@ -35,6 +35,8 @@ struct Rule {
   bool (*holds)(const Tester& t);
   std::array<std::string_view, 4> lines;
   bool memory = false;  // tested only where the variant checks free memory
+  // What a command line changes to mend it (nothing: no option does).
+  const char* options = "";
 };
 
 // The rules in the order they are tested; a later rule that holds overrides an earlier one.
@@ -46,11 +48,15 @@ constexpr std::array<Rule, 16> rules = {{
      [](const Tester& t) { return t.SNC.FILL_CACHE != 0 && t.SNC.DIRECT_MODE != 0; },
      {{"Cannot run \"Multi-File\" in \"Bi-Directional\"",
        "mode.  Please correct by choosing different", "options from the \"Setup\" menu option.",
-       "Error Code 10"}}},
+       "Error Code 10"}},
+     false,
+     "--files 0 or --one-way"},
     {20,
      [](const Tester& t) { return t.SNC.READ_WRITE == 0 && t.SNC.FILL_CACHE != 0; },
      {{"Cannot run \"Multi-File\" in \"Read Only\"", "mode.  Please correct by choosing different",
-       "options from the \"Setup\" menu option.", "Error Code 20"}}},
+       "options from the \"Setup\" menu option.", "Error Code 20"}},
+     false,
+     "--files 0 or --read-write"},
     {30,
      [](const Tester& t) { return t.g.graph_mode != 0 && t.SNC.DIRECT_MODE != 0; },
      {{"\"Bi-Directional\" mode is not supported in Graphics ",
@@ -60,17 +66,23 @@ constexpr std::array<Rule, 16> rules = {{
      [](const Tester& t) { return t.SNC.READ_WRITE == 0 && t.SNC.DIRECT_MODE != 0; },
      {{"Cannot perform \"Read Only\" in \"Bi-Directional\"",
        "mode. Please correct by choosing different", "options from the \"Setup\" menu option.",
-       "Error Code 40"}}},
+       "Error Code 40"}},
+     false,
+     "--one-way or --read-write"},
     {50,
      [](const Tester& t) { return t.SNC.B_DRVPATH == "NUL" && t.SNC.READ_WRITE != 0; },
      {{"A drive and path in the \"To\" field is required in",
        "\"Read/Write\" mode. Please correct by choosing",
-       "different options from the \"Setup\" menu option.", "Error Code 50"}}},
+       "different options from the \"Setup\" menu option.", "Error Code 50"}},
+     false,
+     "--to or --read-only"},
     {55,
      [](const Tester& t) { return t.SNC.READ_WRITE == 0 && !(t.SNC.B_DRVPATH == "NUL"); },
      {{"NUL is required in the \"To\" field for \"Read Only\"",
        "mode. Please correct by choosing different options", "from the \"Setup\" menu option.",
-       "Error Code 55"}}},
+       "Error Code 55"}},
+     false,
+     "--to NUL or --read-write"},
     {60,
      [](const Tester& t) { return t.g.no_graph_driver != 0; },
      {{"Graphics need a UTF-8 colour terminal of 80 x 25.", "", "", "Error Code 60"}}},
@@ -83,30 +95,44 @@ constexpr std::array<Rule, 16> rules = {{
        return t.SNC.A_DRVPATH == t.SNC.B_DRVPATH ||
               same_directory(t.p.dos, t.SNC.A_DRVPATH.view(), t.SNC.B_DRVPATH.view());
      },
-     {{"\"From\" and \"To\" cannot be the same.", "", "", "Error Code 80"}}},
+     {{"\"From\" and \"To\" cannot be the same.", "", "", "Error Code 80"}},
+     false,
+     "--from or --to"},
     {90,
      [](const Tester& t) { return t.g.work_short != 0; },
      {{"Not enough disk space to create work files.",
        "Korvalen needs to create a load file and store", "data in its default subdirectory. ",
-       "Error Code 90"}}},
+       "Error Code 90"}},
+     false,
+     "--size, or make room in the working directory"},
     {100,
      [](const Tester& t) { return t.g.to_short != 0; },
-     {{"Not enough disk space at the \"To\" location.", "", "", "Error Code 100"}}},
+     {{"Not enough disk space at the \"To\" location.", "", "", "Error Code 100"}},
+     false,
+     "--size or --to"},
     {110,
      [](const Tester& t) { return t.g.from_short != 0; },
-     {{"Not enough disk space at the \"From\" location.", "", "", "Error Code 110"}}},
+     {{"Not enough disk space at the \"From\" location.", "", "", "Error Code 110"}},
+     false,
+     "--size or --from"},
     {120,
      [](const Tester& t) { return t.g.path_error == 1; },
      {{"The \"From\" path does not exist.  Please enter",
-       "a new path from the \"Setup\" menu option.", "", "Error Code 120"}}},
+       "a new path from the \"Setup\" menu option.", "", "Error Code 120"}},
+     false,
+     "--from"},
     {130,
      [](const Tester& t) { return t.g.path_error == 2; },
      {{"The \"To\" path does not exist.    Please enter",
-       "a new path from the \"Setup\" menu option.", "", "Error Code 130"}}},
+       "a new path from the \"Setup\" menu option.", "", "Error Code 130"}},
+     false,
+     "--to"},
     {140,
      [](const Tester& t) { return t.SNC.FS_NAME == "none"; },
      {{"No \"Transfer Size\" has been selected.  Please ",
-       "select a Transfer Size from the \"Setup\" menu option.", "", "Error Code 140"}}},
+       "select a Transfer Size from the \"Setup\" menu option.", "", "Error Code 140"}},
+     false,
+     "--size"},
     {150,
      [](const Tester& t) { return t.g.graph_mode != 0 && t.g.thresholds_on != 0; },
      {{"Threshold Notification is not supported in Graphics ",
@@ -142,12 +168,30 @@ std::array<std::string_view, 4> rule_lines(const Variant& v, int code) {
   return lines;
 }
 
+std::string rule_sentence(const Variant& v, int code) {
+  std::string text;
+  for (std::string_view line : rule_lines(v, code)) {
+    line = clip(left_justify(line));
+    if (line.empty() || line.rfind("Error Code", 0) == 0) continue;
+    text += (text.empty() ? "" : " ") + std::string(line);
+  }
+  // The advice to use the Setup menu is the screen's; the command line names its options.
+  if (const size_t please = text.find(" Please"); please != std::string::npos) text.erase(please);
+  for (size_t at; (at = text.find("  ")) != std::string::npos;) text.erase(at, 1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (!text.empty() && text.back() != '.') text += '.';
+  const char* options = "";
+  for (const Rule& r : rules)
+    if (r.code == code) options = r.options;
+  if (*options != 0) text += std::string(" Change ") + options + ".";
+  return std::to_string(code) + ": " + text;
+}
+
 void ERR_SCR(Tester& t, int code) {
   if (code == 0) return;
-  // Nobody to press a key: the code and the first line of its text are told instead.
+  // Nobody to press a key: the code and its whole text are told on one line instead.
   if (!t.p.con.attended()) {
-    t.p.con.tell(std::to_string(code) + ": " +
-                 std::string(clip(left_justify(rule_lines(t.variant, code)[0]))));
+    t.p.con.tell(rule_sentence(t.variant, code));
     return;
   }
   form::Window w(t.p.con, error_window);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "core/tester.h"
@@ -19,7 +20,12 @@ int CONF_RULES(Tester& t);
 std::array<std::string_view, 4> rule_lines(int code);
 std::array<std::string_view, 4> rule_lines(const Variant& v, int code);
 
-// Shows the error window of a code and waits for a key; 0 returns at once.
+// A code's text on one line for a command line: "50: A drive and path ... mode. Change --to
+// or --read-only." (the screen's advice to use the Setup menu replaced by the options).
+std::string rule_sentence(const Variant& v, int code);
+
+// Shows the error window of a code and waits for a key; 0 returns at once; a program nobody
+// watches tells the rule_sentence instead.
 void ERR_SCR(Tester& t, int code);
 
 // Sets path_error: 1 (which = "from") or 2 ("to") when the location's directory does not

@@ -17,7 +17,7 @@ struct SetupEntry {
   const char* text;
   void (*picker)(Tester&);
 };
-constexpr std::array<SetupEntry, 10> setup_entries = {{
+constexpr std::array<SetupEntry, 11> setup_entries = {{
     {" Transfer From  ", SELECT_DRV_A},
     {" Transfer To    ", SELECT_DRV_B},
     {" Transfer Size  ", TRANS_SIZE},
@@ -28,6 +28,7 @@ constexpr std::array<SetupEntry, 10> setup_entries = {{
     {" Multi-File     ", CACHE_PROMPT},
     {" Schedule       ", SETWAITS},
     {" Threshold      ", SETHRESHOLD},
+    {" Block Size     ", BLOCK_SIZE},
 }};
 
 // Unsaved results are dealt with before a picker can change the setup they were made

@@ -40,6 +40,9 @@ void SETHRESHOLD(Tester& t);
 // Threshold On: the window of the rate (Kbytes per second) and the count of samples.
 void THRESFLAGS(Tester& t);
 
+// Block Size: the entry window of the timed copy's block size in bytes (64K and 1M too).
+void BLOCK_SIZE(Tester& t);
+
 // Rewrites the panel line of one setting; value is used only with "iterations".
 void WRITESCREEN(Tester& t, ScreenWord keyword, std::string_view value = {});
 

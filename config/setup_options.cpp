@@ -1,9 +1,10 @@
 #include "config/setup_options.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
-#include "platform/clock/calendar.h"
+#include "core/wide_settings.h"
 #include "platform/text/fixed_string.h"
 #include "platform/text/number_format.h"
 
@@ -11,24 +12,49 @@ namespace kr::app {
 
 namespace {
 
-constexpr SetupOption all_options[] = {
-    {"from", "LOCATION", "Transfer From: a drive and directory, such as F:\\LOAD\\"},
-    {"to", "LOCATION", "Transfer To: a drive and directory, such as N:\\"},
-    {"size", "SIZE", "Transfer Size: a listed size in Kb (1 2 4 ... 1024 2048), or bytes as 1500B"},
-    {"samples", "N", "Samples: how many samples the run takes"},
-    {"continuous", nullptr, "samples without end (until --for, --until or a signal ends it)"},
-    {"every", "SECONDS", "Frequency: 0 (Continuous), 5 10 15 30 60 120 300 600 or 900"},
-    {"vary", nullptr, "Variable: the interval varied at random by up to 2 seconds"},
-    {"steady", nullptr, "Non-Variable: the interval as set"},
-    {"read-only", nullptr, "Read Only: read the load file into the null device"},
-    {"read-write", nullptr, "Read/Write: copy the load file to the To location"},
-    {"both-ways", nullptr, "Bi-Directional: copy it back in the same sample"},
-    {"one-way", nullptr, "Uni-Directional"},
-    {"files", "N", "Multi-File: N target file names in turn (0: a single name)"},
-    {"at", "HH:MM", "Schedule: start at this time (today, or tomorrow once it has passed)"},
-    {"until", "HH:MM", "Schedule: end at the first sample from this time on"},
-    {"below", "KBS", "Threshold: start kr_proc.bat when the average E.T.R. is below KBS"},
-    {"count", "N", "Threshold: ... over each window of N samples"},
+// One row an option; a new option is one more row here and its line in take_setup_option.
+constexpr OptionRow all_options[] = {
+    {"from", "LOCATION", "Transfer From: a drive and directory, such as F:\\LOAD\\",
+     ValueKind::location},
+    {"to", "LOCATION", "Transfer To: a drive and directory, such as N:\\ (NUL for Read Only)",
+     ValueKind::location},
+    {"size", "SIZE", "Transfer Size: a listed size in Kb", ValueKind::size},
+    {"samples", "N", "Samples: how many samples the run takes", ValueKind::number, 1,
+     program_samples, "samples", "count"},
+    {"continuous", nullptr, "samples without end (until --for, --until or a signal ends it)",
+     ValueKind::none, 0, 0, "", "count"},
+    {"every", "SECONDS", "Frequency: the seconds between samples (0: Continuous)",
+     ValueKind::frequency},
+    {"vary", nullptr, "Variable: the interval varied at random by up to 2 seconds", ValueKind::none,
+     0, 0, "", "interval"},
+    {"steady", nullptr, "Non-Variable: the interval as set", ValueKind::none, 0, 0, "", "interval"},
+    {"read-only", nullptr, "Read Only: read the load file into the null device", ValueKind::none, 0,
+     0, "", "mode"},
+    {"read-write", nullptr, "Read/Write: copy the load file to the To location", ValueKind::none, 0,
+     0, "", "mode"},
+    {"both-ways", nullptr, "Bi-Directional: copy it back in the same sample", ValueKind::none, 0, 0,
+     "", "direction"},
+    {"one-way", nullptr, "Uni-Directional", ValueKind::none, 0, 0, "", "direction"},
+    // The picker's entry holds three digits.
+    {"files", "N", "Multi-File: N target file names in turn (0: a single name)", ValueKind::number,
+     0, 999, "file names"},
+    {"at", "HH:MM", "Schedule: start at this time (today, or tomorrow once it has passed)",
+     ValueKind::time_of_day},
+    {"until", "HH:MM", "Schedule: end at the first sample from this time on",
+     ValueKind::time_of_day},
+    // The timed copy's blocks; 30,000 bytes is the figure old results mean.
+    {"block", "SIZE",
+     "Block Size: the bytes each read and write of the timed copy moves\n"
+     "(30000, the default: the figure old results mean)",
+     ValueKind::block_size, min_block_size, max_block_size, "bytes"},
+    // Today's rates, up to 30 GB/s; KB are of 1,000 bytes, as kr_proc.bat is told. The
+    // picker's count entry holds four digits.
+    {"below", "KBS",
+     "Threshold: start kr_proc.bat when the average E.T.R. is below KBS\n"
+     "KB/s, a KB of 1,000 bytes (0: off)",
+     ValueKind::rate, 0, max_low_kbs, "KB/s"},
+    {"count", "N", "Threshold: ... over each window of N samples", ValueKind::number, 0, 9999,
+     "samples"},
 };
 
 bool is_threshold(std::string_view name) {
@@ -49,29 +75,7 @@ bool offers(const Variant& v, std::string_view name) {
   return true;
 }
 
-std::optional<int64_t> whole_number(std::string_view text, int64_t low, int64_t high) {
-  const std::string_view t = clip(left_justify(text));
-  if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  if (t.size() > 12) return std::nullopt;
-  const int64_t n = text_to_int(t);
-  if (n < low || n > high) return std::nullopt;
-  return n;
-}
-
-std::optional<SizeOption> parse_size(std::string_view text) {
-  std::string t = lower_ascii(clip(left_justify(text)));
-  size_t digits_end = 0;
-  while (digits_end < t.size() && t[digits_end] >= '0' && t[digits_end] <= '9') ++digits_end;
-  const std::string unit = t.substr(digits_end);
-  const std::optional<int64_t> n = whole_number(t.substr(0, digits_end), 0, 2'147'483'647);
-  if (!n) return std::nullopt;
-  if (unit.empty() || unit == "k" || unit == "kb") return SizeOption{*n, false};
-  if (unit == "b" || unit == "bytes") return SizeOption{*n, true};
-  return std::nullopt;
-}
-
-std::string location(std::string_view text) {
+std::string location(const std::string& text) {
   std::string s(clip(left_justify(text)));
   std::replace(s.begin(), s.end(), '/', '\\');
   return s;
@@ -79,35 +83,31 @@ std::string location(std::string_view text) {
 
 }  // namespace
 
-std::vector<SetupOption> setup_options(const Variant& v) {
-  std::vector<SetupOption> list;
-  for (const SetupOption& o : all_options)
+std::vector<OptionRow> setup_options(const Variant& v) {
+  std::vector<OptionRow> list;
+  for (const OptionRow& o : all_options)
     if (offers(v, o.name)) list.push_back(o);
   return list;
 }
 
 std::string take_setup_option(SetupOptions& o, std::string_view name, std::string_view value,
                               const Variant& v) {
-  if (!offers(v, name)) return "not an option of this program";
+  const OptionRow* row = find_row(all_options, name);
+  if (row == nullptr || !offers(v, name)) return "not an option of this program";
+  const TakenValue taken = take_value(*row, value, v);
+  if (!taken.why.empty()) return taken.why;
+  const int64_t n = taken.number;
   if (name == "from" || name == "to") {
-    (name == "from" ? o.from : o.to) = location(value);
+    (name == "from" ? o.from : o.to) = location(taken.text);
+    (name == "from" ? o.from_given : o.to_given) = taken.text;
   } else if (name == "size") {
-    const std::optional<SizeOption> s = parse_size(value);
-    if (!s) return "a size is a number of Kb (64, 64Kb) or of bytes (1500B)";
-    if (s->bytes && !v.other_size) return "this program takes only the listed sizes in Kb";
-    o.size = s;
+    o.size = SizeOption{n, taken.bytes};
   } else if (name == "samples") {
-    const auto n = whole_number(value, 0, v.max_samples);
-    if (!n) return "from 0 to " + digits(v.max_samples) + " samples";
-    o.samples = *n;
+    o.samples = n;
   } else if (name == "continuous") {
     o.continuous = true;
   } else if (name == "every") {
-    const auto n = whole_number(value, 0, 900);
-    if (!n || std::find(frequency_seconds.begin(), frequency_seconds.end(), *n) ==
-                  frequency_seconds.end())
-      return "the seconds are one of 0 5 10 15 30 60 120 300 600 900";
-    o.every = static_cast<int16_t>(*n);
+    o.every = static_cast<int16_t>(n);
   } else if (name == "vary" || name == "steady") {
     o.vary = name == "vary";
   } else if (name == "read-only" || name == "read-write") {
@@ -115,65 +115,53 @@ std::string take_setup_option(SetupOptions& o, std::string_view name, std::strin
   } else if (name == "both-ways" || name == "one-way") {
     o.both_ways = name == "both-ways";
   } else if (name == "files") {
-    // The picker's entry holds three digits.
-    const auto n = whole_number(value, 0, 999);
-    if (!n) return "from 0 to 999 file names";
-    o.files = static_cast<int16_t>(*n);
+    o.files = static_cast<int16_t>(n);
   } else if (is_schedule(name)) {
-    const std::string_view t = clip(left_justify(value));
-    const std::optional<int32_t> c = t.empty() ? std::nullopt : parse_time(t);
-    if (!c || *c == 0) return "a time of day is HH:MM, from 00:00 to 23:59";
-    (name == "at" ? o.at : o.until) = *c;
+    (name == "at" ? o.at : o.until) = static_cast<int32_t>(n);
+  } else if (name == "block") {
+    o.block = static_cast<int32_t>(n);
   } else if (is_threshold(name)) {
-    // The picker's entries hold four digits.
-    const auto n = whole_number(value, 0, 9999);
-    if (!n) return "from 0 to 9999";
-    (name == "below" ? o.below : o.count) = static_cast<int32_t>(*n);
-  } else {
-    return "not an option of this program";
+    (name == "below" ? o.below : o.count) = static_cast<int32_t>(n);
   }
   return {};
 }
 
 std::string setup_options_conflict(const SetupOptions& o) {
-  if (o.samples && o.continuous) return "--samples and --continuous do not go together";
   // A rate of 0 switches the notification off, and needs no count.
   if (o.below && *o.below != 0 && !o.count) return "--below needs --count";
   if (o.count && !o.below) return "--count needs --below";
   return {};
 }
 
-std::optional<int64_t> parse_duration(std::string_view text) {
-  std::string t = lower_ascii(clip(left_justify(text)));
-  int64_t unit = 1000;
-  if (!t.empty() && (t.back() == 's' || t.back() == 'm' || t.back() == 'h')) {
-    unit = t.back() == 's' ? 1000 : t.back() == 'm' ? 60'000 : 3'600'000;
-    t.pop_back();
-  }
-  // Up to a year, which keeps the product far inside 64 bits.
-  const std::optional<int64_t> n = whole_number(t, 1, int64_t{366} * 24 * 3600);
-  if (!n || *n * unit > int64_t{366} * 24 * 3'600'000) return std::nullopt;
-  return *n * unit;
-}
-
-std::optional<int32_t> parse_stall(std::string_view text) {
-  const std::optional<int64_t> n = whole_number(text, 1, 86'400);
-  if (!n) return std::nullopt;
-  return static_cast<int32_t>(*n);
-}
-
-void parse_command(const std::vector<std::string>& args, std::span<const OptionHelp> own,
+void parse_command(const std::vector<std::string>& args, std::span<const OptionRow> own,
                    const Variant& v, const OwnOption& take_own, CommandLine& c) {
+  const std::vector<OptionRow> setup = setup_options(v);
   std::vector<LongOption> known;
-  add_known(known, own);
-  add_known(known, setup_options(v));
+  for (const OptionRow& r : own) known.push_back({r.name, r.value != nullptr});
+  for (const OptionRow& r : setup) known.push_back({r.name, r.value != nullptr});
   const ParsedOptions p = parse_long_options(args, known);
   if (!p.error.empty()) {
     c.error = p.error;
+    c.form_error = true;
     return;
   }
   bool run_options = false;
+  std::map<std::string, std::string> seen;  // an option, or a choice, and who gave it
   for (const GivenOption& g : p.given) {
+    const OptionRow* own_row = find_row(own, g.name);
+    const OptionRow* row = own_row != nullptr ? own_row : find_row(setup, g.name);
+    if (seen.count(g.name) != 0) {
+      c.error = "--" + g.name + " is given twice";
+      return;
+    }
+    seen[g.name] = g.name;
+    if (row->choice != nullptr) {
+      const auto [at, fresh] = seen.emplace(std::string("choice:") + row->choice, g.name);
+      if (!fresh) {
+        c.error = "--" + at->second + " and --" + g.name + " do not go together";
+        return;
+      }
+    }
     if (g.name == "run") {
       c.run = true;
       continue;
@@ -183,11 +171,16 @@ void parse_command(const std::vector<std::string>& args, std::span<const OptionH
       continue;
     }
     run_options = true;
-    const bool setup =
-        std::none_of(own.begin(), own.end(), [&](const OptionHelp& o) { return g.name == o.name; });
-    if (std::string why = setup ? take_setup_option(c.setup, g.name, g.value, v) : take_own(g);
-        !why.empty()) {
-      c.error = "--" + g.name + " " + g.value + ": " + why;
+    std::string why;
+    if (own_row == nullptr) {
+      why = take_setup_option(c.setup, g.name, g.value, v);
+    } else {
+      const TakenValue taken = take_value(*own_row, g.value, v);
+      why = taken.why.empty() ? take_own(*own_row, taken) : taken.why;
+    }
+    if (!why.empty()) {
+      c.error =
+          "--" + g.name + (row->value != nullptr ? " " + shown_value(g.value) : "") + ": " + why;
       return;
     }
   }
@@ -196,7 +189,10 @@ void parse_command(const std::vector<std::string>& args, std::span<const OptionH
     c.error = why;
     return;
   }
-  if (!c.run && run_options) c.error = "these options go with --run";
+  if (!c.run && run_options) {
+    c.error = "these options go with --run";
+    c.form_error = true;
+  }
 }
 
 }  // namespace kr::app

@@ -119,11 +119,31 @@ std::string multi_file_text(int fill_cache, int cache_hits) {
   return pad("Off", 24);
 }
 
-std::string threshold_text(int low_kbs, int thre_max) {
-  std::string text =
-      "< " + digits(low_kbs).substr(0, 4) + " ETR for " + digits(thre_max).substr(0, 4);
-  text += text.size() > 16 ? " Spls" : " Samples";
+std::string threshold_text(int32_t low_kbs, int32_t thre_max) {
+  // The rate in full, as it was set: a rate of more than four digits cut to four would be
+  // another rate. The suffix goes where the row has no room for it.
+  std::string text = "< " + digits(low_kbs) + " ETR for " + digits(thre_max).substr(0, 4);
+  const std::string suffix = text.size() > 16 ? " Spls" : " Samples";
+  if (text.size() + suffix.size() <= 24) text += suffix;
   return pad(text, 24);
+}
+
+std::string block_size_label(int32_t bytes) {
+  return pad(bytes == default_block_size ? "" : "Block Size    :", 15);
+}
+
+std::string block_size_value(int32_t bytes) {
+  return pad(bytes == default_block_size ? "" : format_int(bytes, 9) + " Bytes", 20);
+}
+
+void take_working_copies(const SncRecord& c, Globals& g, uint32_t record_length) {
+  g.cur_direct_mode = c.DIRECT_MODE;
+  g.cur_randomize = c.RANDOMIZE;
+  g.cur_fill_cache = c.FILL_CACHE;
+  g.cur_read_write = c.READ_WRITE;
+  g.cur_low_kbs = stored_low_kbs(c);
+  g.cur_thre_max = c.THRE_MAX;
+  if (keeps_bucket(record_length)) g.cur_block_size = stored_block_size(c);
 }
 
 void SHOW_CONFIG(Tester& t) {
@@ -146,14 +166,13 @@ void SHOW_CONFIG(Tester& t) {
   show_at(t, 15, 56, c.DIRECT_MODE == 1 ? "Bi-Directional " : "Uni-Directional");
   show_at(t, 14, 56, pad(c.READ_WRITE == 1 ? "Read/Write" : "Read Only ", 15));
   show_at(t, 17, 52, pad(t.g.schedule_on == 1 ? "On " : "Off", 24));
+  const int32_t low_kbs = stored_low_kbs(c);
   if (v.threshold_row)
-    show_at(t, 18, 52, c.LOWKBS != 0 ? threshold_text(c.LOWKBS, c.THRE_MAX) : pad("Off", 24));
-  t.g.cur_direct_mode = c.DIRECT_MODE;
-  t.g.cur_randomize = c.RANDOMIZE;
-  t.g.cur_fill_cache = c.FILL_CACHE;
-  t.g.cur_read_write = c.READ_WRITE;
-  t.g.cur_low_kbs = c.LOWKBS;
-  t.g.cur_thre_max = c.THRE_MAX;
+    show_at(t, 18, 52, low_kbs != 0 ? threshold_text(low_kbs, c.THRE_MAX) : pad("Off", 24));
+  take_working_copies(c, t.g, t.config.format().record_length);
+  // Only a block size that is not the default has a row, between the locations and sizes.
+  show_at(t, 9, 41, block_size_label(t.g.cur_block_size));
+  show_at(t, 9, 56, block_size_value(t.g.cur_block_size));
 }
 
 }  // namespace kr::app

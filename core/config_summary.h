@@ -18,6 +18,10 @@ void CURRENT_CONF(Tester& t, int reset);
 // has one), and refreshes the six working copies.
 void SHOW_CONFIG(Tester& t);
 
+// The working copies from a record of a file of record_length bytes. A file without the
+// bucket (a shorter record) leaves the block size as it was set.
+void take_working_copies(const SncRecord& c, Globals& g, uint32_t record_length);
+
 // The panel's texts for the Frequency, Multi-File and Threshold rows.
 struct FrequencyText {
   std::string number;  // 3 characters
@@ -25,7 +29,10 @@ struct FrequencyText {
 };
 FrequencyText frequency_text(int intervals);
 std::string multi_file_text(int fill_cache, int cache_hits);
-std::string threshold_text(int low_kbs, int thre_max);
+std::string threshold_text(int32_t low_kbs, int32_t thre_max);
+// The Block Size row: blank while the block size is the default.
+std::string block_size_label(int32_t bytes);
+std::string block_size_value(int32_t bytes);
 
 // Record 1 into t.SNC, and t.SNC back into record 1. A failure shows the stop box.
 bool read_config(Tester& t);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/wide_settings.h"
 #include "platform/text/fixed_string.h"
 
 namespace kr::app {
@@ -23,9 +24,10 @@ struct Globals {
   uint8_t thresholds_on = 0, schedule_on = 0;
   int32_t start_time = 0, end_time = 0;  // clock values, 0 = none
   int32_t start_date = 0, end_date = 0;  // day numbers
-  // Working copies of six settings, read by the runs.
+  // Working copies of six settings, read by the runs, and the copies' block size.
   uint8_t cur_direct_mode = 0, cur_randomize = 0, cur_fill_cache = 0, cur_read_write = 0;
   int32_t cur_low_kbs = 0, cur_thre_max = 0;
+  int32_t cur_block_size = default_block_size;
   std::string prompt;  // the prompt line's text, kept for the words that show it again
   // The graph view's switches, kept from one view to the next.
   uint8_t view_stats_on = 0, view_comment_on = 0, view_large_rate = 0;

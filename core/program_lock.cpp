@@ -14,10 +14,16 @@ void hold_lock(Tester& t) {
         t.lock.release();
         t.locked = false;
       });
+      break;
     }
-    if (!t.locked)
-      t.p.con.stop_box(std::string("Cannot open ") + t.variant.files_name +
-                       " - Error: " + locked.text);
+    const std::string message =
+        std::string("Cannot open ") + t.variant.files_name + " - Error: " + locked.text;
+    // Nobody to answer the box: the run is refused, as a rule refuses it.
+    if (!t.p.con.attended()) {
+      t.p.con.tell(message);
+      t.p.exits().quit(2);
+    }
+    t.p.con.stop_box(message);
   }
 }
 

@@ -82,8 +82,9 @@ void working_copies(SncRecord& r, Globals& g, std::string_view, std::string_view
   r.RANDOMIZE = g.cur_randomize;
   r.FILL_CACHE = g.cur_fill_cache;
   r.READ_WRITE = g.cur_read_write;
-  r.LOWKBS = static_cast<int16_t>(g.cur_low_kbs);
+  store_low_kbs(r, g.cur_low_kbs);
   r.THRE_MAX = static_cast<int16_t>(g.cur_thre_max);
+  store_block_size(r, g.cur_block_size);
 }
 
 }  // namespace change

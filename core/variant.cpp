@@ -9,10 +9,10 @@
 namespace kr::app {
 
 namespace {
-constexpr std::array<SetupItem, 10> tester_setup = {
+constexpr std::array<SetupItem, 11> tester_setup = {
     SetupItem::from,      SetupItem::to,         SetupItem::size,      SetupItem::samples,
     SetupItem::frequency, SetupItem::read_write, SetupItem::direction, SetupItem::multi_file,
-    SetupItem::schedule,  SetupItem::threshold};
+    SetupItem::schedule,  SetupItem::threshold,  SetupItem::block_size};
 
 constexpr Variant tester{
     .config_file = tester_config_name,

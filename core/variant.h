@@ -25,7 +25,8 @@ enum class SetupItem : uint8_t {
   direction,
   multi_file,
   schedule,
-  threshold
+  threshold,
+  block_size
 };
 
 // What a run does with its samples: writes them to the results file, or only counts them.

@@ -31,10 +31,10 @@ constexpr std::array<UpdateEntry, 15> krload_updates = {{
 }};
 static_assert(words_known(krload_updates), "an update word no procedure uses");
 
-constexpr std::array<SetupItem, 9> krload_setup = {
-    SetupItem::from,      SetupItem::to,         SetupItem::size,
-    SetupItem::samples,   SetupItem::frequency,  SetupItem::read_write,
-    SetupItem::direction, SetupItem::multi_file, SetupItem::schedule};
+constexpr std::array<SetupItem, 10> krload_setup = {
+    SetupItem::from,      SetupItem::to,         SetupItem::size,      SetupItem::samples,
+    SetupItem::frequency, SetupItem::read_write, SetupItem::direction, SetupItem::multi_file,
+    SetupItem::schedule,  SetupItem::block_size};
 
 constexpr std::array<RuleLine, 1> krload_rule_lines = {{
     {140, 2, "select a Transfer Size form the \"Setup\" menu option."},

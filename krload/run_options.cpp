@@ -7,11 +7,14 @@ namespace kr::app::krload {
 
 namespace {
 
-constexpr OptionHelp own_options[] = {
+constexpr OptionRow own_options[] = {
     {"run", nullptr, "copy without a screen, as Run does, with the setup the options give"},
-    {"for", "DURATION", "end after this time: 90s, 15m, 2h (seconds when bare)"},
+    {"for", "DURATION",
+     "end after this time: 90s, 15m, 2h (seconds when bare); alone, it means --continuous",
+     ValueKind::duration},
     {"verbose", nullptr, "a line on stderr each minute: the copies and bytes moved"},
-    {"stall", "SECONDS", "a copy that moves no byte this long is a failed copy (60)"},
+    {"stall", "SECONDS", "a copy that moves no byte this long is a failed copy (60)",
+     ValueKind::number, 1, 86'400, "seconds"},
     {"help", nullptr, "this list"},
     {"version", nullptr, "the program's name and version"},
 };
@@ -22,18 +25,28 @@ LoadCommand load_command(const std::vector<std::string>& args) {
   LoadCommand c;
   parse_command(
       args, own_options, krload_variant(),
-      [&c](const GivenOption& g) {
-        if (g.name == "verbose") c.verbose = true;
-        if (g.name == "stall") {
-          c.stall_s = parse_stall(g.value);
-          return c.stall_s ? std::string() : std::string(stall_wanted);
-        }
-        if (g.name != "for") return std::string();
-        c.for_ms = parse_duration(g.value);
-        return c.for_ms ? std::string() : "a duration is a number with s, m or h (15m)";
+      [&c](const OptionRow& r, const TakenValue& value) {
+        const std::string_view name = r.name;
+        if (name == "verbose") c.verbose = true;
+        if (name == "for") c.for_ms = value.number;
+        if (name == "stall") c.stall_s = static_cast<int32_t>(value.number);
+        return std::string();
       },
       c);
+  if (!c.error.empty() || !c.run) return c;
+  // A run needs an end it can reach or none at all: krload starts with no samples.
+  if (c.for_ms && !c.setup.samples) c.setup.continuous = true;
+  if (!c.setup.samples && !c.setup.continuous)
+    c.error =
+        "a run needs --samples N, --continuous or --for DURATION: without one it copies "
+        "nothing";
   return c;
+}
+
+std::vector<OptionRow> load_options() {
+  std::vector<OptionRow> rows(std::begin(own_options), std::end(own_options));
+  for (const OptionRow& o : setup_options(krload_variant())) rows.push_back(o);
+  return rows;
 }
 
 std::string load_usage() {
@@ -42,12 +55,13 @@ std::string load_usage() {
       "       krload --run [OPTION]...   copies without a screen with the setup the options\n"
       "                                  give (krload starts with an empty setup)\n"
       "\n";
-  for (const OptionHelp& o : own_options) s += help_line(o);
+  for (const OptionRow& o : own_options) s += help_line(o, krload_variant());
   s += "\nSetup, as the Setup pull-down sets it:\n";
-  for (const SetupOption& o : setup_options(krload_variant())) s += help_line(o);
-  s += "\nEvery way out (the samples done, --for, SIGINT, SIGTERM, SIGHUP) removes the load file\n"
-       "and the copies. Exit status: 0 completed, 1 an error (a copy failed), 2 refused by a\n"
-       "rule or a bad option; a signal ends the program by that signal after its clean-up.\n";
+  for (const OptionRow& o : setup_options(krload_variant())) s += help_line(o, krload_variant());
+  s += "\nA run needs --samples, --continuous or --for. Every way out (the samples done, --for,\n"
+       "SIGINT, SIGTERM, SIGHUP) removes the load file and the copies. Exit status: 0\n"
+       "completed, 1 an error (a copy failed), 2 refused by a rule, a bad option or Files In\n"
+       "Use; a signal ends the program by that signal after its clean-up.\n";
   return s;
 }
 

@@ -20,6 +20,9 @@ struct LoadCommand : CommandLine {
 // args without the program's name.
 LoadCommand load_command(const std::vector<std::string>& args);
 
+// Every option of krload's command line, its own first, then the setup's.
+std::vector<OptionRow> load_options();
+
 std::string load_usage();
 inline constexpr const char* load_version = "krload (Korvalen, Korvapump) 1.0";
 

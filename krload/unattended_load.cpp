@@ -47,7 +47,8 @@ int run_load_unattended(Tester& t, const LoadCommand& c,
 int krload_command(const std::vector<std::string>& args) {
   const LoadCommand c = load_command(args);
   if (!c.error.empty()) {
-    std::fprintf(stderr, "krload: %s\nTry 'krload --help'.\n", c.error.c_str());
+    std::fprintf(stderr, "krload: %s\n%s", c.error.c_str(),
+                 c.form_error ? "Try 'krload --help'.\n" : "");
     return refused;
   }
   if (c.help) {

@@ -20,6 +20,10 @@ struct TesterCommand : CommandLine {
 // args without the program's name.
 TesterCommand tester_command(const std::vector<std::string>& args);
 
+// Every option of krprog's command line, its own first, then the setup's: what a
+// completion or a manual lists (name, value, help, allowed_values).
+std::vector<OptionRow> tester_options();
+
 // What --help shows, and --version.
 std::string tester_usage();
 inline constexpr const char* tester_version = "krprog (Korvalen) 1.0";

@@ -63,7 +63,8 @@ int run_unattended(Tester& t, const TesterCommand& c, LineOut& out,
 int krprog_command(const std::vector<std::string>& args) {
   const TesterCommand c = tester_command(args);
   if (!c.error.empty()) {
-    std::fprintf(stderr, "krprog: %s\nTry 'krprog --help'.\n", c.error.c_str());
+    std::fprintf(stderr, "krprog: %s\n%s", c.error.c_str(),
+                 c.form_error ? "Try 'krprog --help'.\n" : "");
     return run_status::refused;
   }
   if (c.help) {

@@ -66,6 +66,8 @@ void open_screen(Tester& t, GraphView& v) {
 void draw_data(Tester& t) {
   gk::XYGRAPH(t.kit, 100, 225, 5, 0, 14);
   if (t.g.view_stats_on) gk::STATS(t.kit, 1150, 1, 0, 10);
+  // The lines' figures in the legend beside their names, unless the comment stands there.
+  if (t.g.view_stats_on && !t.g.view_comment_on) stats_values(t);
 }
 
 void redraw_plot(Tester& t, GraphView& v) {

@@ -28,6 +28,9 @@ void HORIZ_SCALE(Tester& t, GraphView& v);
 // One part of the legend band below the plot: clears (1, 3, 6, 7) or draws the statistics
 // legend (2, Alt-S), the key legend (4), the comment (5, Alt-C), the file name and date (8).
 void CHANGE_TEXT(Tester& t, int n);
+// Beside the statistics legend's names, the figures of the lines Alt-S draws: the mean and
+// the standard deviation of the page's rates (Kbytes a second), blank without a rate.
+void stats_values(Tester& t);
 
 // Alt-P: prints the screen; false when the view must close (printer "NONE").
 bool print_graph(Tester& t, GraphView& v);

@@ -10,7 +10,6 @@
 #include "platform/text/json_text.h"
 #include "platform/text/number_format.h"
 #include "platform/text/utf8.h"
-#include "results/export.h"
 
 namespace kr::app {
 
@@ -29,6 +28,23 @@ std::string duration_text(int64_t seconds) {
          two(static_cast<int>(seconds % 60));
 }
 
+// The value at fraction p of the sorted values, between neighbours where it falls between.
+double percentile(const std::vector<double>& sorted, double p) {
+  const double at = p * static_cast<double>(sorted.size() - 1);
+  const size_t below = static_cast<size_t>(std::floor(at));
+  const size_t above = std::min(below + 1, sorted.size() - 1);
+  return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
+}
+
+// A number for a CSV cell: the shortest digits that read back as it; nothing for no number.
+std::string csv_number(double v) {
+  return std::isfinite(v) ? json_number(v) : std::string();
+}
+
+const char* direction_word(bool bi) {
+  return bi ? "bi-directional" : "uni-directional";
+}
+
 }  // namespace
 
 RateSummary summarise(const std::vector<double>& seconds, const std::vector<double>& rates,
@@ -42,12 +58,17 @@ RateSummary summarise(const std::vector<double>& seconds, const std::vector<doub
   s.mean = mean_seconds != 0 ? load_size / 1024.0 / mean_seconds : 0;
   double rate_sum = 0;
   for (double r : rates) rate_sum += r;
-  const double rate_mean = rate_sum / static_cast<double>(rates.size());
+  s.mean_of_rates = rate_sum / static_cast<double>(rates.size());
   double squares = 0;
-  for (double r : rates) squares += (r - rate_mean) * (r - rate_mean);
+  for (double r : rates) squares += (r - s.mean_of_rates) * (r - s.mean_of_rates);
   s.deviation = std::sqrt(squares / static_cast<double>(rates.size()));
-  s.least = *std::min_element(rates.begin(), rates.end());
-  s.largest = *std::max_element(rates.begin(), rates.end());
+  std::vector<double> sorted = rates;
+  std::sort(sorted.begin(), sorted.end());
+  s.least = sorted.front();
+  s.largest = sorted.back();
+  s.median = percentile(sorted, 0.5);
+  s.p5 = percentile(sorted, 0.05);
+  s.p95 = percentile(sorted, 0.95);
   return s;
 }
 
@@ -56,16 +77,21 @@ LineView::LineView(Tester& t, LineFormat format, LineOut& out, Progress progress
 
 void LineView::put(const std::string& line) {
   if (out_.write(line + "\n")) return;
-  // A reader that went away: the run has nobody left to tell its samples to.
   completed_ = false;
+  // A reader that went away (| head) has all it wanted: the run ends the orderly way, and
+  // without a word, as a pipe's writer does.
+  if (errno == EPIPE) t_.p.exits().quit(0);
   t_.p.con.tell("cannot write the samples to the output: " + std::string(std::strerror(errno)));
   t_.p.exits().quit(1);
 }
 
+std::string LineView::time_of(int32_t day, int32_t clock_value) const {
+  return iso_time_with_offset(day, clock_value, t_.p.clock().utc_offset(day, clock_value));
+}
+
 void LineView::open() {
   bi_ = t_.g.cur_direct_mode == 1;
-  began_ns_ = t_.p.clock().monotonic_ns();
-  if (format_ == LineFormat::csv) put(export_header(t_.SNC, 0, bi_).back());
+  if (format_ == LineFormat::csv) put(csv_header());
   // Told on every way out once the samples began: the samples taken are worth a summary
   // even when a signal ends the run.
   summary_.emplace(t_.p.exits(), summary_exit, [this] { tell_end(); });
@@ -109,22 +135,29 @@ void LineView::show(std::string_view, const LegFigures& f, int32_t sample) {
   LegNote& n = *current_;
   n.finish_day = t_.p.clock().today();
   n.start_day = f.finish < f.start ? n.finish_day - 1 : n.finish_day;
+  if (std::isfinite(f.seconds)) copy_seconds_ += f.seconds;
   show_progress(f, sample);
+}
+
+void LineView::count(Legs& legs, const LegNote& n, double seconds, double rate) {
+  if (n.taken && !n.failed) legs.bytes += t_.SNC.FS_SIZE;
+  if (!leg_counts(seconds, rate)) return;
+  legs.seconds.push_back(seconds);
+  legs.rates.push_back(rate);
 }
 
 void LineView::kept(const SnoRecord& r) {
   samples_ += 1;
-  const bool failed = out_leg_.failed || (bi_ && (back_leg_.failed || !back_leg_.taken));
+  const bool failed = out_leg_.failed || (bi_ && back_leg_.failed_or_missing());
   if (failed) failed_samples_ += 1;
-  if (leg_counts(r.W_HOWLONG, r.W_KBSEC)) {
-    w_seconds_.push_back(r.W_HOWLONG);
-    w_rates_.push_back(r.W_KBSEC);
+  count(out_legs_, out_leg_, r.W_HOWLONG, r.W_KBSEC);
+  if (bi_) count(back_legs_, back_leg_, r.R_HOWLONG, r.R_KBSEC);
+  if (out_leg_.taken) {
+    if (first_start_.empty()) first_start_ = time_of(out_leg_.start_day, r.W_START);
+    last_finish_ = time_of(out_leg_.finish_day, r.W_FINISH);
   }
-  if (bi_ && leg_counts(r.R_HOWLONG, r.R_KBSEC)) {
-    r_seconds_.push_back(r.R_HOWLONG);
-    r_rates_.push_back(r.R_KBSEC);
-  }
-  put(format_ == LineFormat::csv ? export_line(r, bi_) : json_sample(r));
+  if (bi_ && back_leg_.taken) last_finish_ = time_of(back_leg_.finish_day, r.R_FINISH);
+  put(format_ == LineFormat::csv ? csv_line(r) : json_sample(r));
   out_leg_ = LegNote{};
   back_leg_ = LegNote{};
   current_ = nullptr;
@@ -132,62 +165,125 @@ void LineView::kept(const SnoRecord& r) {
 
 void LineView::close() {
   completed_ = true;
-  if (summary_) summary_->run();
-  if (progress_) progress_("");
+  // The summary's way out clears the progress line first; a view never opened clears it here.
+  if (summary_)
+    summary_->run();
+  else if (progress_)
+    progress_("");
+}
+
+std::string LineView::csv_header() const {
+  std::string h = "record,start,finish,seconds,kbytes_per_second,bytes,failed,direction";
+  if (bi_)
+    h += ",return_start,return_finish,return_seconds,return_kbytes_per_second,return_bytes,"
+         "return_failed";
+  return h;
+}
+
+std::string LineView::csv_line(const SnoRecord& r) const {
+  auto leg = [&](const LegNote& n, int32_t start, int32_t finish, double seconds, double etr) {
+    const bool failed = n.failed_or_missing();
+    return (n.taken ? time_of(n.start_day, start) : "") + "," +
+           (n.taken ? time_of(n.finish_day, finish) : "") + "," +
+           (std::isfinite(seconds) ? fixed_digits(seconds, 9) : "") + "," + csv_number(etr) + "," +
+           (failed ? "0" : digits(t_.SNC.FS_SIZE)) + "," + (failed ? "1" : "0");
+  };
+  std::string line = digits(r.RECNO) + "," +
+                     leg(out_leg_, r.W_START, r.W_FINISH, r.W_HOWLONG, r.W_KBSEC) + "," +
+                     direction_word(bi_);
+  if (bi_) line += "," + leg(back_leg_, r.R_START, r.R_FINISH, r.R_HOWLONG, r.R_KBSEC);
+  return line;
+}
+
+std::string LineView::json_leg(const LegNote& n, int32_t start, int32_t finish, double seconds,
+                               double etr) const {
+  JsonObject o;
+  if (n.taken)
+    o.add("start", time_of(n.start_day, start)).add("finish", time_of(n.finish_day, finish));
+  const bool failed = n.failed_or_missing();
+  o.add("seconds", seconds)
+      .add("kbytes_per_second", etr)
+      .add("bytes", failed ? int64_t{0} : int64_t{t_.SNC.FS_SIZE})
+      .add("file", n.from)
+      .add("to", n.to)
+      .add("failed", failed);
+  return o.text();
 }
 
 std::string LineView::json_sample(const SnoRecord& r) const {
+  // The leg's members follow the sample's own; the return leg is an object of the same
+  // members, as the summary's is.
+  const std::string out = json_leg(out_leg_, r.W_START, r.W_FINISH, r.W_HOWLONG, r.W_KBSEC);
   JsonObject o;
   o.add("type", "sample")
+      .add("schema", line_schema)
       .add("record", int64_t{r.RECNO})
-      .add("direction", bi_ ? "bi-directional" : "uni-directional")
-      .add("start", iso_time(out_leg_.start_day, r.W_START))
-      .add("finish", iso_time(out_leg_.finish_day, r.W_FINISH))
-      .add("seconds", r.W_HOWLONG)
-      .add("kbytes_per_second", r.W_KBSEC)
-      .add("file", out_leg_.from)
-      .add("to", out_leg_.to)
-      .add("failed", out_leg_.failed);
-  if (bi_) {
-    JsonObject back;
-    if (back_leg_.taken) {
-      back.add("start", iso_time(back_leg_.start_day, r.R_START))
-          .add("finish", iso_time(back_leg_.finish_day, r.R_FINISH));
-    }
-    back.add("seconds", r.R_HOWLONG)
-        .add("kbytes_per_second", r.R_KBSEC)
-        .add("file", back_leg_.from)
-        .add("to", back_leg_.to)
-        .add("failed", back_leg_.failed || !back_leg_.taken);
-    o.add_json("return", back.text());
-  }
+      .add("direction", direction_word(bi_));
+  std::string text = o.text();
+  text.pop_back();
+  text += "," + out.substr(1);
+  if (!bi_) return text;
+  text.pop_back();
+  return text +
+         ",\"return\":" + json_leg(back_leg_, r.R_START, r.R_FINISH, r.R_HOWLONG, r.R_KBSEC) + "}";
+}
+
+std::string LineView::json_figures(const Legs& legs) const {
+  const RateSummary w = summarise(legs.seconds, legs.rates, t_.SNC.FS_SIZE);
+  JsonObject o;
+  o.add("legs", w.legs)
+      .add("mean", w.mean)
+      .add("mean_of_rates", w.mean_of_rates)
+      .add("standard_deviation", w.deviation)
+      .add("median", w.median)
+      .add("p5", w.p5)
+      .add("p95", w.p95)
+      .add("minimum", w.least)
+      .add("maximum", w.largest)
+      .add("bytes", legs.bytes);
+  return o.text();
+}
+
+std::string LineView::json_setup() const {
+  const SncRecord& c = t_.SNC;
+  JsonObject o;
+  o.add("size_bytes", int64_t{c.FS_SIZE})
+      .add("from", utf8_from_cp437(c.A_DRVPATH.clipped()))
+      .add("to", utf8_from_cp437(c.B_DRVPATH.clipped()))
+      .add("direction", direction_word(bi_))
+      .add("read_only", c.READ_WRITE == 0)
+      .add("multi_file", int64_t{c.FILL_CACHE != 0 ? c.CACHE_HITS : 0})
+      .add("frequency_seconds", int64_t{c.INTERVALS})
+      .add("variable", c.RANDOMIZE != 0)
+      .add("block_bytes", int64_t{t_.g.cur_block_size});
   return o.text();
 }
 
 std::string LineView::json_summary(int64_t stored, const std::string& why) const {
-  const RateSummary w = summarise(w_seconds_, w_rates_, t_.SNC.FS_SIZE);
+  // The return leg's figures are an object of the same members as the outbound's, as in a
+  // sample.
+  const std::string out = json_figures(out_legs_);
   JsonObject o;
   o.add("type", "summary")
+      .add("schema", line_schema)
       .add("samples", samples_)
-      .add("failed", failed_samples_)
-      .add("mean", w.mean)
-      .add("standard_deviation", w.deviation)
-      .add("minimum", w.least)
-      .add("maximum", w.largest);
-  if (bi_) {
-    const RateSummary r = summarise(r_seconds_, r_rates_, t_.SNC.FS_SIZE);
-    o.add("return_mean", r.mean)
-        .add("return_standard_deviation", r.deviation)
-        .add("return_minimum", r.least)
-        .add("return_maximum", r.largest);
-  }
-  o.add("completed", completed_).add("threshold_fired", t_.local.notified);
+      .add("failed", failed_samples_);
+  std::string text = o.text();
+  text.pop_back();
+  text += "," + out.substr(1);
+  text.pop_back();
+  if (bi_) text += ",\"return\":" + json_figures(back_legs_);
+  JsonObject rest;
+  if (!first_start_.empty()) rest.add("start", first_start_).add("finish", last_finish_);
+  rest.add_json("setup", json_setup())
+      .add("completed", completed_)
+      .add("threshold_fired", t_.local.notified);
   if (stored < samples_) {
     JsonObject lost;
     lost.add("first", stored + 1).add("last", samples_).add("error", why.empty() ? "error" : why);
-    o.add("stored", stored).add_json("not_stored", lost.text());
+    rest.add("stored", stored).add_json("not_stored", lost.text());
   }
-  return o.text();
+  return text + "," + rest.text().substr(1);
 }
 
 void LineView::show_progress(const LegFigures& f, int32_t sample) {
@@ -200,10 +296,13 @@ void LineView::show_progress(const LegFigures& f, int32_t sample) {
     left = (int64_t{t_.g.end_date} - c.today()) * 86'400 + (t_.g.end_time - c.clock_value()) / 100;
   } else {
     line += " of " + digits(t_.SNC.ITERATIONS);
-    const int64_t taken_ns = c.monotonic_ns() - began_ns_;
-    left = (t_.SNC.ITERATIONS - sample) * (taken_ns / std::max(sample, 1)) / 1'000'000'000;
+    // Each sample still to come waits its interval after the one before, then copies for
+    // about as long as the samples so far did.
+    const double copying = copy_seconds_ / std::max(sample, 1);
+    left = static_cast<int64_t>(static_cast<double>(t_.SNC.ITERATIONS - sample) *
+                                (t_.SNC.INTERVALS + copying));
   }
-  line += ", E.T.R. " + fixed_digits(f.etr, 2) + " Kb/s";
+  line += ", E.T.R. " + fixed_digits(f.etr, 2) + " KB/s";
   if (f.failed) line += " (failed)";
   line += ", " + duration_text(left) + " left";
   progress_(line);

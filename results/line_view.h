@@ -1,9 +1,10 @@
 // A text run nobody watches, shown as lines for other programs: one a sample as it is kept,
-// comma-separated with the export's columns under their titles, or a JSON object (JSON
-// Lines), and with JSON a summary object on every way out once the samples began. Samples
-// told but not stored (a full disk) are said at the end: in the summary, or as a last
-// line beginning with "#". A progress line goes where the caller says (stderr, when that is
-// a terminal).
+// comma-separated under a line of column names (times with their UTC offset, seconds to
+// the nanosecond, bytes, failed, direction, the return leg's figures), or a JSON object
+// (JSON Lines), and with JSON a summary object on every way out once the samples began.
+// Samples told but not stored (a full disk) are said at the end: in the summary, or as a
+// last line beginning with "#". A progress line goes where the caller says (stderr, when
+// that is a terminal).
 #pragma once
 
 #include <cstdint>
@@ -29,15 +30,21 @@ class LineOut {
 
 enum class LineFormat { csv, json };
 
-// What the summary says of the Source-to-Target legs that moved the file: their mean is the
-// rate of their mean duration (the browser's average), the deviation, least and largest are
-// of their rates.
+// What the summary says of one direction's legs that moved the file. Two means, named
+// apart: mean is the rate of their mean duration (the browser's Average), mean_of_rates the
+// plain mean of their rates (the graph's Mean line); the deviation is of the rates around
+// mean_of_rates; median, p5 and p95 are of the rates, between neighbours where they fall
+// between two (as a spreadsheet's PERCENTILE does).
 struct RateSummary {
   int64_t legs = 0;
-  double mean = 0, deviation = 0, least = 0, largest = 0;
+  double mean = 0, mean_of_rates = 0, deviation = 0, median = 0, p5 = 0, p95 = 0, least = 0,
+         largest = 0;
 };
 RateSummary summarise(const std::vector<double>& seconds, const std::vector<double>& rates,
                       int32_t load_size);
+
+// What an object of the lines' JSON says of its own layout; a reader checks it.
+inline constexpr int64_t line_schema = 1;
 
 class LineView final : public TextRunView {
  public:
@@ -61,13 +68,28 @@ class LineView final : public TextRunView {
     std::string from, to, error;
     int32_t start_day = 0, finish_day = 0;
     bool taken = false, failed = false;
+    bool failed_or_missing() const { return failed || !taken; }
+  };
+
+  // One direction's legs as the summary counts them.
+  struct Legs {
+    std::vector<double> seconds, rates;
+    int64_t bytes = 0;
   };
 
   void put(const std::string& line);
+  std::string time_of(int32_t day, int32_t clock_value) const;
+  std::string csv_header() const;
+  std::string csv_line(const SnoRecord& r) const;
+  std::string json_leg(const LegNote& n, int32_t start, int32_t finish, double seconds,
+                       double etr) const;
   std::string json_sample(const SnoRecord& r) const;
+  std::string json_figures(const Legs& legs) const;
+  std::string json_setup() const;
   std::string json_summary(int64_t stored, const std::string& why) const;
   // On every way out once the samples began: what was not stored, and with JSON the summary.
   void tell_end();
+  void count(Legs& legs, const LegNote& n, double seconds, double rate);
   void show_progress(const LegFigures& f, int32_t sample);
 
   Tester& t_;
@@ -79,8 +101,9 @@ class LineView final : public TextRunView {
   LegNote out_leg_, back_leg_;
   LegNote* current_ = nullptr;
   int64_t samples_ = 0, failed_samples_ = 0;
-  int64_t began_ns_ = 0;
-  std::vector<double> w_seconds_, w_rates_, r_seconds_, r_rates_;
+  double copy_seconds_ = 0;  // of every leg shown, for the time left
+  Legs out_legs_, back_legs_;
+  std::string first_start_, last_finish_;
 };
 
 }  // namespace kr::app

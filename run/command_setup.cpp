@@ -1,5 +1,7 @@
 #include "run/command_setup.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "config/load_file.h"
@@ -7,6 +9,7 @@
 #include "core/config_summary.h"
 #include "core/updconfig.h"
 #include "platform/dos/kept_dir.h"
+#include "platform/text/fixed_string.h"
 #include "platform/text/number_format.h"
 #include "run/prepare_run.h"
 
@@ -40,12 +43,7 @@ class Trial final : public Target {
   void update(UpdateWord word, std::string_view v1, std::string_view v2) override {
     apply_update(t_.variant, r_, g_, word, v1, v2);
     // The panel's refresh takes the working copies from the record, as SHOW_CONFIG does.
-    g_.cur_direct_mode = r_.DIRECT_MODE;
-    g_.cur_randomize = r_.RANDOMIZE;
-    g_.cur_fill_cache = r_.FILL_CACHE;
-    g_.cur_read_write = r_.READ_WRITE;
-    g_.cur_low_kbs = r_.LOWKBS;
-    g_.cur_thre_max = r_.THRE_MAX;
+    take_working_copies(r_, g_, t_.config.format().record_length);
   }
   void load_file(int64_t size, std::string_view name) override {
     new_size_ = size;
@@ -82,6 +80,15 @@ const TransferSize* listed_size(int64_t kb) {
   return nullptr;
 }
 
+// Whether the load file stored is already the one of that size and name, whole in the
+// working directory: a run that gives the same size again need not write it afresh.
+bool load_file_kept(Tester& t, int64_t size, std::string_view name) {
+  if (t.SNC.FS_SIZE != size || !(t.SNC.FS_NAME == name)) return false;
+  struct stat st {};
+  const std::string file(clip(name));
+  return stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size;
+}
+
 // The choices in the order that lets each see the one before: the mode first, as it makes
 // the To location "NUL", then the locations, the size and the rest.
 void make_choices(Tester& t, const SetupOptions& o, Target& to) {
@@ -93,11 +100,12 @@ void make_choices(Tester& t, const SetupOptions& o, Target& to) {
   if (o.from) to.update("select_drv_a", *o.from);
   if (o.to) to.update("select_drv_b", *o.to);
   if (o.size && o.size->bytes) {
-    to.load_file(o.size->number, other_load_name);
+    if (!load_file_kept(t, o.size->number, other_load_name))
+      to.load_file(o.size->number, other_load_name);
     to.update("usersize", o.size->number, other_load_name);
   } else if (o.size) {
     const TransferSize* s = listed_size(o.size->number);
-    to.load_file(s->bytes, s->name);
+    if (!load_file_kept(t, s->bytes, s->name)) to.load_file(s->bytes, s->name);
   }
   if (o.samples) to.update("iterations", *o.samples);
   if (o.continuous) to.update("iterations", t.variant.max_samples);
@@ -114,6 +122,10 @@ void make_choices(Tester& t, const SetupOptions& o, Target& to) {
     g.cur_fill_cache = *o.files != 0 ? 1 : 0;
     to.update("cache_mode", *o.files);
   }
+  if (o.block) {
+    g.cur_block_size = *o.block;
+    to.update("memvars");
+  }
   if (o.below) {
     g.cur_low_kbs = *o.below;
     g.cur_thre_max = *o.below != 0 ? o.count.value_or(0) : 0;
@@ -122,14 +134,21 @@ void make_choices(Tester& t, const SetupOptions& o, Target& to) {
   }
 }
 
-// A location as the From and To pickers take it, ending in "\"; empty (after telling why)
-// when they would not.
-std::string checked_location(Tester& t, std::string_view option, std::string location) {
+// A location as the From and To pickers take it, ending in "\" (or the null device as To);
+// empty (after telling why, with the value as it was given) when they would not.
+std::string checked_location(Tester& t, std::string_view option, std::string location,
+                             const std::string& given) {
+  // given holds no control character: the command line's UTF-8 check refused them.
   auto refuse = [&](std::string_view why) {
-    t.p.con.tell("--" + std::string(option) + " " + location + ": " + std::string(why));
+    t.p.con.tell("--" + std::string(option) + " " + (given.empty() ? "''" : given) + ": " +
+                 std::string(why));
     return std::string();
   };
-  if (location.empty() || location.back() != '\\') location += '\\';
+  const bool null_device = lower_ascii(location) == "nul" || lower_ascii(location) == "nul:";
+  if (null_device && option == "to") return "NUL";
+  if (null_device) return refuse("the null device holds no load file; give a drive and directory");
+  if (location.empty()) return refuse("No drive specified; give a drive and directory");
+  if (location.back() != '\\') location += '\\';
   if (location.size() > location_width) return refuse("longer than 30 characters");
   if (location.size() < 3 || location[1] != ':') return refuse("No drive specified");
   const KeptDir here;
@@ -140,16 +159,9 @@ std::string checked_location(Tester& t, std::string_view option, std::string loc
 }
 
 bool values_taken(Tester& t, SetupOptions& o) {
-  auto bad = [&](const std::string& why) {
-    t.p.con.tell(why);
+  if (o.from && (*o.from = checked_location(t, "from", *o.from, o.from_given)).empty())
     return false;
-  };
-  if (o.from && (*o.from = checked_location(t, "from", *o.from)).empty()) return false;
-  if (o.to && (*o.to = checked_location(t, "to", *o.to)).empty()) return false;
-  if (o.size && !o.size->bytes && !listed_size(o.size->number))
-    return bad("--size " + digits(o.size->number) + ": not a listed size (1 2 4 8 16 32 64 128 " +
-               "256 512 1024 2048 Kb)" +
-               (t.variant.other_size ? "; bytes are given as 1500B" : ""));
+  if (o.to && (*o.to = checked_location(t, "to", *o.to, o.to_given)).empty()) return false;
   return true;
 }
 

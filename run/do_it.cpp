@@ -65,7 +65,7 @@ void DO_IT(Tester& t, TextRunView& view) {
   RunTargets targets = run_targets(t);
   UPDCONFIG(t, "do header", t.p.clock().today());
 
-  TimedCopier timed(t.p.clock(), t.p.dos);
+  TimedCopier timed(t.p.clock(), t.p.dos, t.g.cur_block_size);
   Run run{t, t.copier ? *t.copier : timed, view};
   for (int64_t pass = 0; more_samples(t, pass, run.sample); ++pass) {
     run.sample += 1;

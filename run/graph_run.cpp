@@ -163,7 +163,7 @@ void G_DO_IT(Tester& t) {
     RunTargets targets = run_targets(t);
     UPDCONFIG(t, "do header", t.p.clock().today());
 
-    TimedCopier timed(t.p.clock(), t.p.dos);
+    TimedCopier timed(t.p.clock(), t.p.dos, t.g.cur_block_size);
     GraphView view(t);
     Run run{t, t.copier ? *t.copier : timed, view};
     double second_etr = 0;

@@ -11,7 +11,9 @@ constexpr int labels_per_level = 17;  // 0 and 16 steps; the 17th stands above t
 constexpr int steps_to_top = 15;      // the highest label inside the frame
 constexpr int64_t kb_per_m = 1'024, m_per_g = 1'000;
 constexpr double units_per_step = 50;  // a label step of rate, in kit units of height
-constexpr int y_first = 223, y_step = 49;
+// The labels stand a step of rate apart, so that each stands at the height of its rate
+// (at 49 apart they drifted 2 % under the points they name).
+constexpr int y_first = 223, y_step = static_cast<int>(units_per_step);
 // The label columns, left and right of the frame (x 99 to 1251): wide enough for labels of
 // 4 characters, short of the frame's lines, and above the band's texts (up to y 211: the
 // view's X label 230 stands under the right column).

@@ -26,12 +26,18 @@ std::string multi_file(const Tester& t) {
   return "Off";
 }
 
+// The size, and the block size when it is not the one old results mean.
+std::string size_text(const Tester& t) {
+  if (t.g.cur_block_size == default_block_size) return std::to_string(t.SNC.FS_SIZE) + " Bytes";
+  return std::to_string(t.SNC.FS_SIZE) + " B, Block " + block_size_text(t.g.cur_block_size);
+}
+
 void legend(Tester& t) {
   gk::Kit& k = t.kit;
   const std::string setup[][2] = {
       {"From   :", std::string(t.SNC.A_DRVPATH.clipped())},
       {"To     :", std::string(t.SNC.B_DRVPATH.clipped())},
-      {"Size   :", std::to_string(t.SNC.FS_SIZE) + " Bytes"},
+      {"Size   :", size_text(t)},
       {"Samples:", std::to_string(t.SNC.ITERATIONS)},
       {"Freq.  :", frequency(t)},
   };

@@ -43,7 +43,11 @@ void notify(Tester& t, double rate, int32_t sample) {
 }  // namespace
 
 std::string rate_argument(double rate) {
-  return std::string(clip(pad(decimal(rate), 5)));
+  // Five characters, as the scripts of sites read them; a rate of more whole digits keeps
+  // them all, as cut it would be a tenth of itself or less.
+  const std::string d = decimal(rate);
+  const size_t whole = std::min(d.find('.'), d.size());
+  return std::string(clip(pad(d, std::max<size_t>(5, whole))));
 }
 
 void THRESHOLD(Tester& t, double seconds, bool failed, int32_t sample) {

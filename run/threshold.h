@@ -10,7 +10,8 @@
 namespace kr::app {
 
 // The first argument: the rate in decimal with up to 14 significant digits, cut or
-// blank-padded to 5 characters, trailing blanks removed ("65.53", "1234.", "100").
+// blank-padded to 5 characters, trailing blanks removed ("65.53", "1234.", "100"); a rate
+// of more than 5 whole digits keeps its whole digits ("102400").
 std::string rate_argument(double rate);
 
 // Counts one outbound leg of the sample into the window; when the window is full and its

@@ -3,11 +3,14 @@
 // the second, and the duration comes from the monotonic clock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/copier.h"
+#include "core/wide_settings.h"
 #include "platform/clock/clock.h"
 #include "platform/dos/dos.h"
 
@@ -25,7 +28,8 @@ void drop_cached_pages(const std::string& host_path);
 
 class TimedCopier final : public Copier {
  public:
-  TimedCopier(Clock& clock, const Dos& dos) : clock_(clock), dos_(dos) {}
+  // Copies in blocks of block_size bytes; the block is taken once, outside every timing.
+  TimedCopier(Clock& clock, const Dos& dos, int32_t block_size = default_block_size);
   Leg copy(std::string_view from, std::string_view to) override;
   Leg copy_counting(std::string_view from, std::string_view to,
                     std::atomic<int64_t>* moved) override;
@@ -33,6 +37,10 @@ class TimedCopier final : public Copier {
  private:
   Clock& clock_;
   const Dos& dos_;
+  std::vector<uint8_t> block_;
+  // A copy the run stopped waiting for (stalled in the kernel) may still use the block: a
+  // copy that finds it taken reads into one of its own.
+  std::atomic<bool> block_taken_{false};
 };
 
 }  // namespace kr::app

@@ -110,6 +110,14 @@ std::string iso_time(int32_t day, int32_t clock_value) {
   return buf;
 }
 
+std::string iso_time_with_offset(int32_t day, int32_t clock_value, int32_t utc_offset_seconds) {
+  const int32_t minutes = (utc_offset_seconds < 0 ? -utc_offset_seconds : utc_offset_seconds) / 60;
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%c%02d:%02d", utc_offset_seconds < 0 ? '-' : '+',
+                minutes / 60 % 100, minutes % 60);
+  return iso_time(day, clock_value) + buf;
+}
+
 std::string format_time_seconds(int32_t clock_value) {
   std::string s(8, ' ');
   put_time_seconds(clock_value, s.data());

@@ -31,6 +31,8 @@ struct TimeOfDay {
 TimeOfDay time_of_day(int32_t clock_value);
 // ISO 8601 local time of a clock value on a day, to the hundredth: 2026-12-20T10:15:02.31.
 std::string iso_time(int32_t day, int32_t clock_value);
+// The same with the UTC offset of that local time: 2027-01-04T03:19:37.09+01:00.
+std::string iso_time_with_offset(int32_t day, int32_t clock_value, int32_t utc_offset_seconds);
 
 // mm/dd/yy, 8 characters; day 0 shows blanks.
 std::string format_date(int32_t day);

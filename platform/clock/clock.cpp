@@ -28,6 +28,21 @@ int64_t SystemClock::monotonic_ns() {
   return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+int32_t SystemClock::utc_offset(int32_t day, int32_t clock_value) {
+  const Date d = date_of(day);
+  const int32_t h = clock_value > 0 ? clock_value - 1 : 0;
+  tm local{};
+  local.tm_year = d.year - 1900;
+  local.tm_mon = d.month - 1;
+  local.tm_mday = d.day;
+  local.tm_hour = h / 360'000;
+  local.tm_min = h / 6'000 % 60;
+  local.tm_sec = h / 100 % 60;
+  local.tm_isdst = -1;  // whichever the zone has at that time
+  if (mktime(&local) == static_cast<time_t>(-1)) return 0;
+  return static_cast<int32_t>(local.tm_gmtoff);
+}
+
 int64_t monotonic_ms() {
   return SystemClock{}.monotonic_ns() / 1'000'000;
 }

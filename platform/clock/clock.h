@@ -18,6 +18,13 @@ class Clock {
   virtual int32_t today() = 0;
   // Nanoseconds of a clock that never jumps, for durations and deadlines.
   virtual int64_t monotonic_ns() = 0;
+  // Seconds east of UTC of the local time at a clock value on a day (summer time
+  // included), for times written with their offset; a clock that knows no zone says 0.
+  virtual int32_t utc_offset(int32_t day, int32_t clock_value) {
+    (void)day;
+    (void)clock_value;
+    return 0;
+  }
 };
 
 // Milliseconds of the host's monotonic clock, for what runs below any Clock: a terminal's
@@ -30,6 +37,7 @@ class SystemClock final : public Clock {
   int32_t clock_value() override;
   int32_t today() override;
   int64_t monotonic_ns() override;
+  int32_t utc_offset(int32_t day, int32_t clock_value) override;
 };
 
 // A clock for tests: set and advanced by hand, across midnight too.
@@ -39,6 +47,8 @@ class FakeClock final : public Clock {
   int32_t clock_value() override { return value_; }
   int32_t today() override { return day_; }
   int64_t monotonic_ns() override { return mono_ns_; }
+  int32_t utc_offset(int32_t, int32_t) override { return offset_; }
+  void set_utc_offset(int32_t seconds) { offset_ = seconds; }
   void set(int32_t day, int32_t clock_value) {
     day_ = day;
     value_ = clock_value;
@@ -52,6 +62,7 @@ class FakeClock final : public Clock {
   int32_t value_;
   int64_t mono_ns_ = 1'000'000'000;
   int64_t sub_ns_ = 0;  // nanoseconds not yet a whole hundredth
+  int32_t offset_ = 0;
 };
 
 }  // namespace kr

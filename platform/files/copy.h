@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/files/fd.h"
@@ -43,10 +44,12 @@ struct CopyTarget {
 // source truncates it, and once more on the opened target against a swap meanwhile.
 CopyTarget open_target(const CopySource& from, const std::string& path);
 
-// Copies what is left of the source into the target, block by block, to the source's end,
-// adding each block written to *moved when given. The target stays open; a failed copy
-// leaves what was written.
-FileStatus copy_blocks(const CopySource& from, const CopyTarget& to,
+// Copies what is left of the source into the target, block by block, to the source's end.
+// The target stays open; a failed copy leaves what was written.
+FileStatus copy_blocks(const CopySource& from, const CopyTarget& to);
+// The same in blocks of block.size() bytes, read into block, adding each block written to
+// *moved when given.
+FileStatus copy_blocks(const CopySource& from, const CopyTarget& to, std::span<uint8_t> block,
                        std::atomic<int64_t>* moved = nullptr);
 // Closes the target; an error the close reports is a write error.
 FileStatus close_target(CopyTarget& to);

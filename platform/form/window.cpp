@@ -18,6 +18,7 @@ Window::Window(Console& con, const WindowSpec& layout)
       under_(con.screen().save(Rect{layout.row, layout.col, layout.rows, layout.cols})),
       cursor_(con.screen().cursor) {
   Screen& s = con_.screen();
+  under_.shadowed = layout_.shadow;
   s.push_layer(&under_);
   Rect frame = frame_rect(layout_);
   s.box(frame, layout_.frame, layout_.attr);

@@ -36,7 +36,7 @@ int CellLayout::text_row(double y) const {
     const int k = std::clamp(static_cast<int>(std::floor(y / char_height)), 0, band_rows - 1);
     return rows - 1 - k;
   }
-  return dot_row(y + 2) / 4;
+  return dot_row(y + label_under_rate) / 4;
 }
 
 int CellLayout::text_col(double x) const {

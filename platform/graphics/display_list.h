@@ -25,8 +25,8 @@ struct Text {
   int style = 0, back = 0, colour = 15, set = 0;
   std::string text;
   Box clip = whole_screen;
-  // The height a Y label names, at its middle; the cell layout puts the label on the row of
-  // that height. Other texts name the height they stand on.
+  // The height a Y label names, label_under_rate under the rate it stands for; the cell
+  // layout puts the label on the row of that rate. Other texts name the height they stand on.
   std::optional<int> names_y;
 
   int named_height() const { return names_y.value_or(y); }

@@ -10,6 +10,8 @@ namespace kr::gk {
 constexpr int kit_width = 1350, kit_height = 1000;
 constexpr double char_width = kit_width / 80.0;  // 16.875
 constexpr int char_height = 30;
+// How far the height a Y label names lies under the height of the rate it stands for.
+constexpr int label_under_rate = 2;
 // A clear takes what lies within it to within two units: a line is two units wide, on and
 // below-left of its points, and the points on the edges of the plot stand one unit outside
 // the rectangle the procedures clear; the frame around it stands further out and stays.

@@ -75,8 +75,8 @@ void DRAWLINE(Kit& kit, int x1, int y1, int x2, int y2, int style, int width, in
 void XYAXES(Kit& kit, int x, int y, int w, int h, int style, int back, int ticks, int colour);
 // Labels of `width` characters each, cut from labels in turn, as SAYSTRING texts of style,
 // back and colour starting at x, the first with its middle at height y (3 units higher:
-// beside the x axis where y is 2 under it) and each next `step` higher. A label the
-// clipping window would cut is not drawn.
+// beside the x axis where y is 2 under it) and each next `step` higher. A label whose height
+// lies outside the clipping window is not drawn; one inside it is drawn whole.
 void LABELY(Kit& kit, int x, int y, int step, int width, int style, int back, int colour,
             std::string_view labels);
 
@@ -95,6 +95,13 @@ void XYGRAPH(Kit& kit, int x, int y, int step, int style, int colour);
 // finite values above 0 count (0 is a failed sample); lines outside the plot (below the
 // series' axis or outside the clipping window) and lines of an empty series are not drawn.
 void STATS(Kit& kit, int width, int deviations, int style, int colour);
+// The figures STATS draws its lines at: the mean and standard deviation (around that mean)
+// of the series' finite values above 0, and how many there are.
+struct SeriesStats {
+  int count = 0;
+  double mean = 0, deviation = 0;
+};
+SeriesStats series_stats(const Kit& kit);
 // The time graph: count points step units apart, the last at x_end, above the axis at
 // y_axis. colour_code is a palette number, plus 2048 to join the points by lines.
 void TIMEGRAPH(Kit& kit, int x_end, int y_axis, int step, int count, int colour_code, int a, int b,

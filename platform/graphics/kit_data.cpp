@@ -53,14 +53,21 @@ void XYGRAPH(Kit& kit, int x, int y, int step, int style, int colour) {
   kit.list.add(std::move(p));
 }
 
-void STATS(Kit& kit, int width, int deviations, int style, int colour) {
-  trace(kit, "STATS", width, deviations, style, colour);
+SeriesStats series_stats(const Kit& kit) {
   double sum = 0, squares = 0;
   int n = 0;
   for (const double v : kit.series)
     if (std::isfinite(v) && v > 0) sum += v, squares += v * v, ++n;
-  if (n == 0) return;
-  const double mean = sum / n, sd = std::sqrt(std::max(0.0, squares / n - mean * mean));
+  if (n == 0) return {};
+  const double mean = sum / n;
+  return {n, mean, std::sqrt(std::max(0.0, squares / n - mean * mean))};
+}
+
+void STATS(Kit& kit, int width, int deviations, int style, int colour) {
+  trace(kit, "STATS", width, deviations, style, colour);
+  const SeriesStats s = series_stats(kit);
+  if (s.count == 0) return;
+  const double mean = s.mean, sd = s.deviation;
   const Point o = kit.series_origin;
   const auto line = [&](double value, int c) {
     const int y = o.y + scaled(kit, value);

@@ -7,10 +7,10 @@
 namespace kr::gk {
 namespace {
 
-// The graph screens name their Y labels from 223, 2 units under the x axis at 225, and 49
-// units apart where a step of rate rises 50. Lifted 3 units, the label 0 stands beside the
-// axis, each label stands as near its rate's height, and the lowest label's cell keeps
-// clear of the texts under the axis (their cells reach 211).
+// The graph screens name their Y labels from 223, 2 units under the x axis at 225, a step of
+// rate apart. Lifted 3 units, each label's middle stands one unit above its rate's height
+// (within a pixel of the picture), and the lowest label's cell keeps clear of the texts
+// under the axis (their cells reach 211).
 constexpr int label_lift = 3;
 
 Text make_text(const Kit& kit, int x, int y, int style, int back, int colour,
@@ -76,13 +76,16 @@ void LABELY(Kit& kit, int x, int y, int step, int width, int style, int back, in
   if (width <= 0) return;
   for (size_t i = 0, k = 0; i < labels.size(); i += static_cast<size_t>(width), ++k) {
     const std::string_view label = labels.substr(i, static_cast<size_t>(width));
-    // A label stands with its middle at the height it names, lifted by label_lift; one
-    // that the clipping window would cut is left out, so every label drawn shows whole.
+    // A label stands with its middle at the height it names, lifted by label_lift. One whose
+    // height lies outside the clipping window is left out; one inside it is drawn whole,
+    // on the screen, so the top label beside the frame shows as the others do.
     const int names = y + static_cast<int>(k) * step;
     Text t = make_text(kit, x, names - char_height / 2 + label_lift, style, back, colour, label);
     t.names_y = names;
     const Box whole{t.x0, double(t.y), t.char_x(label.size()), double(t.y + char_height)};
-    if ((whole & t.clip) == whole) put_text(kit, std::move(t));
+    const bool named_inside = t.clip.contains(t.x0, names) && t.clip.contains(whole.x1 - 1, names);
+    t.clip = whole_screen;
+    if (named_inside && (whole & whole_screen) == whole) put_text(kit, std::move(t));
   }
 }
 

@@ -21,6 +21,7 @@ PixelLayout PixelLayout::cells(int rows, int cols, int cell_w, int cell_h) {
   l.width = l.grid.cols * l.cell_w;
   l.height = l.grid.rows * l.cell_h;
   l.line_width = std::max(1, static_cast<int>(std::lround(2.0 * l.width / kit_width)));
+  l.axis_lift = std::min(l.cell_h / 2, std::max(0, l.grid.plot_rows() * l.cell_h - 2));
   for (int set : {0, 1}) l.fonts[set] = &font_for_cell(bold_set(set), l.cell_w, l.cell_h);
   return l;
 }
@@ -39,10 +40,10 @@ int PixelLayout::row(double y) const {
   if (y < CellLayout::band_top) {
     from_bottom = static_cast<int>(std::floor(std::max(0.0, y) * cell_h / char_height));
   } else {
-    const int plot_px = grid.plot_rows() * cell_h;
+    const int plot_px = grid.plot_rows() * cell_h - axis_lift;
     const double unit = (kit_height - CellLayout::axis_y) / static_cast<double>(plot_px);
     const int d = static_cast<int>(std::floor((y - CellLayout::axis_y) / unit + 0.5));
-    from_bottom = band_px + std::clamp(d, 0, plot_px - 1);
+    from_bottom = band_px + axis_lift + std::clamp(d, 0, plot_px - 1);
   }
   return std::clamp(height - 1 - from_bottom, 0, height - 1);
 }
@@ -58,6 +59,7 @@ PixRect PixelLayout::damage_rect(const Box& b) const {
     return PixRect{x0, kit_height - y1, x1, kit_height - y0} & PixRect{0, 0, width, height};
   }
   const int c0 = column(b.x0) / cell_w - 1, c1 = column(b.x1 - 1e-6) / cell_w + 1;
+  // A Y label stands off its row by up to half a cell: one more row covers it.
   int r0 = row(b.y1 - 1e-6) / cell_h - 1, r1 = row(b.y0) / cell_h + 1;
   r0 = std::min(r0, grid.text_row(b.y1 - 1e-6) - 1);
   r1 = std::max(r1, grid.text_row(b.y0) + 1);

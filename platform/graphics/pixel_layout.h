@@ -5,7 +5,9 @@
 //  - a terminal's cells (sixel): rows x cols cells of cell_w x cell_h pixels laid out as the
 //    cell renderer lays out its grid (cell_grid.h: each legend line a row of cells, the plot
 //    above the x axis in the rows left); texts on whole cells, one character a cell, in the
-//    font of the cell's own size. The picture the terminal shows is drawn at its own
+//    font of the cell's own size, but for the Y labels: each stands with its middle at the
+//    pixel row of the rate it names, so the x axis lies half a cell above the legend band,
+//    where the label 0 has room. The picture the terminal shows is drawn at its own
 //    resolution, never shrunk from a larger one.
 #pragma once
 
@@ -22,6 +24,7 @@ struct PixelLayout {
   CellLayout grid;             // on cells: the grid
   int cell_w = 0, cell_h = 0;  // on cells: a cell's pixels
   int line_width = 2;          // pixels across a line (a kit line is two units wide)
+  int axis_lift = 0;           // on cells: pixels between the band's top and the x axis
   const BitmapFont* fonts[2] = {nullptr, nullptr};  // of the character sets 0 and 1
 
   static PixelLayout picture();

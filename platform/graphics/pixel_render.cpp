@@ -32,12 +32,35 @@ GlyphAt picture_glyph(const Text& t, size_t i, const BitmapFont& f) {
   return g;
 }
 
-GlyphAt cell_glyph(const PixelLayout& lay, Placed p, size_t i, const BitmapFont& f) {
+// The middle of the ink of the digits in a glyph of f, in rows from the glyph's top.
+double digits_middle(const BitmapFont& f) {
+  const uint8_t* g = f.glyph(U'0');
+  int first = -1, last = -1;
+  for (int r = 0; g && r < f.height; ++r)
+    for (int c = 0; c < f.width; ++c)
+      if (f.pixel(g, c, r)) {
+        if (first < 0) first = r;
+        last = r;
+        break;
+      }
+  if (first < 0) return (f.ink_top + f.ink_bottom) / 2.0;
+  return (first + last) / 2.0;
+}
+
+GlyphAt cell_glyph(const PixelLayout& lay, const Text& t, Placed p, size_t i, const BitmapFont& f) {
   GlyphAt g;
-  const int x = (p.col + static_cast<int>(i)) * lay.cell_w, y = p.row * lay.cell_h;
+  const int x = (p.col + static_cast<int>(i)) * lay.cell_w;
+  int y = p.row * lay.cell_h;
+  g.row = y + f.top_in(lay.cell_h);
+  if (t.names_y) {
+    // A Y label stands at the pixel height of its rate, not on its text row: the middle of
+    // its digits on the middle of a line drawn at that height.
+    const double line_middle = lay.row(*t.names_y + label_under_rate) + (lay.line_width - 1) / 2.0;
+    g.row = static_cast<int>(std::lround(line_middle - digits_middle(f)));
+    y = g.row - f.top_in(lay.cell_h);
+  }
   g.cell = {x, y, x + lay.cell_w, y + lay.cell_h};
   g.px = x + (lay.cell_w - f.width) / 2;
-  g.row = y + f.top_in(lay.cell_h);
   return g;
 }
 
@@ -95,7 +118,7 @@ class Painter {
     if (lay_.on_cells && p.row < 0) return;
     for (size_t i = 0; i < t.text.size(); ++i) {
       if (lay_.on_cells && !char_shows(t, i, index_, clears_)) continue;
-      const GlyphAt g = lay_.on_cells ? cell_glyph(lay_, p, i, f) : picture_glyph(t, i, f);
+      const GlyphAt g = lay_.on_cells ? cell_glyph(lay_, t, p, i, f) : picture_glyph(t, i, f);
       const PixRect cell = g.cell & area_;
       if (cell.empty()) continue;
       const uint8_t* bits = f.glyph(cp437::to_unicode(static_cast<uint8_t>(t.text[i])));

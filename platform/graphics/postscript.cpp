@@ -9,6 +9,8 @@ namespace {
 
 // The page both papers hold: A4 is 595 x 842 points, Letter 612 x 792.
 constexpr double page_w = 595, page_h = 792, margin = 36;
+// Courier's characters are 0.6 em wide: a kit character cell is 16.875 units.
+constexpr double font_size = char_width / 0.6;
 
 std::string num(double v, int decimals = 2) {
   char b[32];
@@ -50,7 +52,10 @@ class Writer {
     if (t.back != 0)
       out += grey(p_, t.back) + num(b.x0) + " " + num(b.y0) + " " + num(b.x1 - b.x0) + " " +
              num(b.y1 - b.y0) + " rectfill\n";
-    out += grey(p_, t.colour) + num(t.x0) + " " + num(t.y + 8) + " moveto " + ps_string(t.text) +
+    // A Y label's digits (0.6 em of Courier high) stand with their middle at its rate's
+    // height, as the line of that rate does.
+    const double baseline = t.names_y ? *t.names_y + label_under_rate - 0.3 * font_size : t.y + 8.0;
+    out += grey(p_, t.colour) + num(t.x0) + " " + num(baseline) + " moveto " + ps_string(t.text) +
            " show\ngrestore\n";
   }
   void draw(const Line& l) { path({l.a, l.b}, l.colour, l.clip); }
@@ -131,8 +136,7 @@ std::string encode_postscript(const DisplayList& list, const Palette& paper,
       num(at.left, 4) + " " + num(at.bottom, 4) + " translate " + num(at.scale, 6) + " dup scale\n";
   o += "1 setgray 0 0 " + std::to_string(kit_width) + " " + std::to_string(kit_height) +
        " rectfill\n2 setlinewidth 1 setlinejoin 1 setlinecap\n";
-  // Courier's characters are 0.6 em wide: a kit character cell is 16.875 units.
-  o += "/KrCourier findfont " + num(char_width / 0.6) + " scalefont setfont\n";
+  o += "/KrCourier findfont " + num(font_size) + " scalefont setfont\n";
   Writer w(paper);
   for (const Op& op : list.ops()) std::visit([&](const auto& x) { w.draw(x); }, op);
   o += w.out;

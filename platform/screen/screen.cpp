@@ -153,19 +153,29 @@ void Screen::restore(const Saved& s) {
       if (inside(y, x)) at(y, x) = s.cells[i];
 }
 
+namespace {
+// Whether (row, col) shows what lies beneath a window with a shadow over r: its last column
+// and row hold the shadow (and, at two corners, nothing of the window at all).
+bool shows_through(const Rect& r, int row, int col) {
+  return col == r.right() || row == r.bottom();
+}
+}  // namespace
+
 void Screen::put_beneath(int row, int col, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const int c = col + static_cast<int>(i);
     if (!inside(row, c)) continue;
-    Cell* cell = &at(row, c);
+    const char32_t ch = from_byte(text[i]);
+    // Down through the windows, bottom first: the character goes into what each gives back
+    // for as long as it shows through the shadows of those beneath.
+    bool shows = true;
     for (Saved* layer : layers_) {
       const Rect& r = layer->rect;
-      if (row >= r.row && row <= r.bottom() && c >= r.col && c <= r.right()) {
-        cell = &layer->cells[static_cast<size_t>((row - r.row) * r.cols + (c - r.col))];
-        break;
-      }
+      if (!(row >= r.row && row <= r.bottom() && c >= r.col && c <= r.right())) continue;
+      if (shows) layer->cells[static_cast<size_t>((row - r.row) * r.cols + (c - r.col))].ch = ch;
+      shows = shows && layer->shadowed && shows_through(r, row, c);
     }
-    cell->ch = from_byte(text[i]);
+    if (shows) at(row, c).ch = ch;
   }
 }
 

@@ -88,6 +88,9 @@ class Screen {
   struct Saved {
     Rect rect;
     std::vector<Cell> cells;
+    // The window over it has a shadow in its last column and row, through which the
+    // characters beneath show.
+    bool shadowed = false;
   };
   Saved save(const Rect& r) const;
   void restore(const Saved& s);
@@ -97,7 +100,8 @@ class Screen {
   void pop_layer(const Saved* under) { std::erase(layers_, under); }
   // Writes characters (code page 437) on the screen beneath every open window: a cell that a
   // window covers changes in what that window puts back, so the main screen is right when it
-  // closes and the window stays whole while it is open.
+  // closes and the window stays whole while it is open. A character beneath a window's
+  // shadow shows through it at once, as the shadow showed it before.
   void put_beneath(int row, int col, std::string_view text);
 
  private:

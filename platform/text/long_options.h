@@ -1,6 +1,6 @@
 // A command line of long options: --name VALUE or --name=VALUE for an option that takes a
-// value, --name for a flag. Plain words and unknown names are refused, each with a line
-// that says why.
+// value, --name for a flag. Plain words, unknown names and a value that is itself an option
+// (--save --json) are refused, each with a line that says why.
 #pragma once
 
 #include <span>
@@ -33,6 +33,10 @@ struct OptionHelp {
 };
 // Its line in --help: "  --name VALUE", then the help from column 22.
 std::string help_line(const OptionHelp& o);
+
+// A value as a message shows it: on one line whatever it holds, '' when empty, control
+// characters (an escape sequence, a newline) and bytes that are not UTF-8 as \e, \n, \xHH.
+std::string shown_value(std::string_view value);
 // Adds the options to what a parse knows.
 void add_known(std::vector<LongOption>& known, std::span<const OptionHelp> options);
 

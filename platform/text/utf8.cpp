@@ -94,4 +94,15 @@ std::string utf8_from_cp437(std::string_view cp437_text) {
   return out;
 }
 
+std::optional<std::string> cp437_from_utf8(std::string_view utf8) {
+  std::string out;
+  for (const char32_t u : decode_utf8(utf8)) {
+    const std::optional<uint8_t> code =
+        u < 0x20 || u == 0x7F ? std::nullopt : cp437::from_unicode(u);
+    if (!code) return std::nullopt;
+    out += static_cast<char>(*code);
+  }
+  return out;
+}
+
 }  // namespace kr

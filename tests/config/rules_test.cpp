@@ -92,6 +92,37 @@ TEST_F(Rules, EveryRuleThatHoldsOverridesTheOnesBeforeIt) {
   }
 }
 
+// Told on a command line, a rule is its whole text on one line, the screen's advice to use
+// the Setup menu replaced by the options that mend it.
+TEST(RuleSentence, IsTheWholeTextOnOneLineWithTheOptionsToChange) {
+  const struct {
+    int code;
+    const char* sentence;
+  } cases[] = {
+      {10,
+       "10: Cannot run \"Multi-File\" in \"Bi-Directional\" mode. Change --files 0 or --one-way."},
+      {30, "30: \"Bi-Directional\" mode is not supported in Graphics Mode."},
+      {50,
+       "50: A drive and path in the \"To\" field is required in \"Read/Write\" mode. Change --to "
+       "or --read-only."},
+      {90,
+       "90: Not enough disk space to create work files. Korvalen needs to create a load file "
+       "and store data in its default subdirectory. Change --size, or make room in the "
+       "working directory."},
+      {100, "100: Not enough disk space at the \"To\" location. Change --size or --to."},
+      {130, "130: The \"To\" path does not exist. Change --to."},
+      {140, "140: No \"Transfer Size\" has been selected. Change --size."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rule_sentence(tester_variant(), c.code), c.sentence);
+  // The tester checks no free memory (70).
+  for (int code : {10, 20, 30, 40, 50, 55, 60, 80, 90, 100, 110, 120, 130, 140, 150}) {
+    const std::string s = rule_sentence(tester_variant(), code);
+    EXPECT_EQ(s.find("Please"), std::string::npos) << s;
+    EXPECT_EQ(s.find("  "), std::string::npos) << s;
+    EXPECT_EQ(s.back(), '.') << s;
+  }
+}
+
 TEST_F(Rules, CheckpathFlagsOnlyAMissingDirectoryAndStaysPut) {
   valid_setup();
   write("from/plain.llf", "a file, not a directory");

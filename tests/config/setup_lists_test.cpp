@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/load_file.h"
+#include "core/wide_settings.h"
 #include "tests/support/setup_fixture.h"
 
 namespace kr::app {
@@ -169,7 +170,10 @@ struct ThresholdCase {
   const char* rate;
   const char* count;
   uint8_t on;
-  const char* panel;  // row 18 from column 52, trailing blanks left out
+  const char* panel;        // row 18 from column 52, trailing blanks left out
+  int32_t kbs;              // the rate the setup holds
+  int16_t lowkbs;           // what LOWKBS holds of it
+  const char* bucket_rate;  // the first 8 characters of BIT_BUCKET
 };
 void PrintTo(const ThresholdCase& c, std::ostream* os) {
   *os << c.rate << " for " << c.count;
@@ -181,21 +185,38 @@ class SetupThresholdEnable : public SetupTest,
 TEST_P(SetupThresholdEnable, EnableTakesRateAndCount) {
   const ThresholdCase& c = GetParam();
   std::string window;
-  term.keys({key::Enter}).then([&] { window = text(12, 41, 24) + "|" + text(13, 41, 26); });
+  term.keys({key::Enter}).then([&] { window = text(12, 41, 24) + "|" + text(13, 41, 30); });
   term.type(c.rate).keys({key::Enter}).type(c.count).keys({key::Enter});
   SETHRESHOLD(t());
-  EXPECT_EQ(window, "When average ETR is less|than 0    for 0    samples");
+  EXPECT_EQ(window, "When average ETR is less|than 0        for 0    samples");
   EXPECT_EQ(t().g.thresholds_on, c.on);
-  EXPECT_EQ(stored().LOWKBS, text_to_int(c.rate));
+  EXPECT_EQ(t().g.cur_low_kbs, c.kbs);
+  EXPECT_EQ(stored().LOWKBS, c.lowkbs);
+  EXPECT_EQ(stored().BIT_BUCKET.view().substr(0, 8), c.bucket_rate);
+  EXPECT_EQ(stored().BIT_BUCKET.view().substr(8), std::string(24, '0'));
+  EXPECT_EQ(stored_low_kbs(stored()), c.kbs);
   EXPECT_EQ(stored().THRE_MAX, text_to_int(c.count));
   EXPECT_EQ(text(18, 52, 24), pad(c.panel, 24));
+  // Opened again, the picker shows the rate as it was set.
+  term.keys({key::Enter}).then([&] { window = text(13, 41, 30); }).keys({key::Esc});
+  SETHRESHOLD(t());
+  EXPECT_EQ(window.substr(0, 13), pad("than " + std::to_string(c.kbs), 13));
 }
 
-INSTANTIATE_TEST_SUITE_P(Thresholds, SetupThresholdEnable,
-                         ::testing::Values(ThresholdCase{"5", "3", 1, "< 5 ETR for 3 Samples"},
-                                           ThresholdCase{"1000", "1000", 1,
-                                                         "< 1000 ETR for 1000 Spls"},
-                                           ThresholdCase{"5", "0", 0, "Off"}));
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, SetupThresholdEnable,
+    ::testing::Values(
+        ThresholdCase{"5", "3", 1, "< 5 ETR for 3 Samples", 5, 5, "00000000"},
+        ThresholdCase{"1000", "1000", 1, "< 1000 ETR for 1000 Spls", 1000, 1000, "00000000"},
+        ThresholdCase{"5", "0", 0, "Off", 5, 5, "00000000"},
+        // Past what LOWKBS holds, it holds the nearest rate and the bucket the rate.
+        ThresholdCase{"32767", "2", 1, "< 32767 ETR for 2 Spls", 32767, 32767, "00000000"},
+        ThresholdCase{"32768", "2", 1, "< 32768 ETR for 2 Spls", 32768, 32767, "00032768"},
+        ThresholdCase{"110000", "5", 1, "< 110000 ETR for 5 Spls", 110000, 32767, "00110000"},
+        ThresholdCase{"110m", "5", 1, "< 110000 ETR for 5 Spls", 110000, 32767, "00110000"},
+        ThresholdCase{"1.5G", "3", 1, "< 1500000 ETR for 3 Spls", 1500000, 32767, "01500000"},
+        // No room for the suffix: the numbers are what counts.
+        ThresholdCase{"30G", "9999", 1, "< 30000000 ETR for 9999", 30000000, 32767, "30000000"}));
 
 struct ImpossibleThreshold {
   int field;  // 1 the rate, 2 the sample count
@@ -227,11 +248,14 @@ TEST_P(SetupThresholdRefusal, ANegativeRateOrCountIsRefused) {
   EXPECT_EQ(text(18, 52, 24), pad("< 5 ETR for 3 Samples", 24));
 }
 
-INSTANTIATE_TEST_SUITE_P(Thresholds, SetupThresholdRefusal,
-                         ::testing::Values(ImpossibleThreshold{1, "-1"},
-                                           ImpossibleThreshold{2, "-1"},
-                                           ImpossibleThreshold{1, "-999"},
-                                           ImpossibleThreshold{2, "-"}));
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, SetupThresholdRefusal,
+    ::testing::Values(ImpossibleThreshold{1, "-1"}, ImpossibleThreshold{2, "-1"},
+                      ImpossibleThreshold{1, "-999"}, ImpossibleThreshold{2, "-"},
+                      // Past 30 GB/s, a part of a Kbyte, no unit known.
+                      ImpossibleThreshold{1, "30000001"}, ImpossibleThreshold{1, "31G"},
+                      ImpossibleThreshold{1, "1.5"}, ImpossibleThreshold{1, "0.0005M"},
+                      ImpossibleThreshold{1, "110K"}));
 
 TEST_F(SetupTest, DisableClearsTheThreshold) {
   t().g.cur_low_kbs = 5;

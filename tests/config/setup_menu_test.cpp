@@ -19,24 +19,24 @@ TEST_F(SetupTest, PullDownLooksJoinedToTheSetupItem) {
   const char* items[] = {" Transfer From  ", " Transfer To    ", " Transfer Size  ",
                          " Samples        ", " Frequency      ", " Read/Write     ",
                          " Direction      ", " Multi-File     ", " Schedule       ",
-                         " Threshold      "};
+                         " Threshold      ", " Block Size     "};
   Screen during;
   term.then([&] { during = screen(); }).keys({key::Esc});
   CONFIG_MENU(t());
 
   EXPECT_EQ(during.at(7, 18).ch, U'►');
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(during.text(7 + i, 23, 16), items[i]) << i;
     EXPECT_EQ(during.at(7 + i, 23).attr, i == 0 ? attr::pulldown_bar : attr::pulldown) << i;
   }
-  // The frame: rows 6 to 17, columns 18 to 40; the shadow one column and one row beyond.
+  // The frame: rows 6 to 18, columns 18 to 40; the shadow one column and one row beyond.
   EXPECT_EQ(during.at(6, 30).ch, U'═');
-  EXPECT_EQ(during.at(17, 30).ch, U'═');
+  EXPECT_EQ(during.at(18, 30).ch, U'═');
   EXPECT_EQ(during.at(10, 18).ch, U'║');
   EXPECT_EQ(during.at(10, 40).ch, U'║');
   EXPECT_EQ(during.at(10, 18).attr, attr::pulldown);
   EXPECT_EQ(during.at(10, 41).attr, attr::shadow);
-  EXPECT_EQ(during.at(18, 30).attr, attr::shadow);
+  EXPECT_EQ(during.at(19, 30).attr, attr::shadow);
   EXPECT_EQ(during.text(24, 2, 76), centred(pull_down_text, 76));
 }
 
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase{7, 8, 31, " Uni-Directional "},
                       ItemCase{8, 9, 34, " Single File Name    "},
                       ItemCase{9, 8, 39, "Start time  :"},
-                      ItemCase{10, 8, 31, " Enable Notification  "}));
+                      ItemCase{10, 8, 31, " Enable Notification  "},
+                      ItemCase{11, 15, 25, "Block Size in Bytes:"}));
 
 TEST_F(SetupTest, WorkingCopiesAreStoredAfterAnyPicker) {
   t().g.cur_direct_mode = 1;

@@ -67,6 +67,32 @@ TEST_F(Setup, AFirstSetupShowsInThePanelAndSurvivesARestart) {
   EXPECT_EQ(again.text(11, 56, 9), "       12");
 }
 
+// Today's threshold and a block size, typed as a user would, show in the panel as set and
+// are there at the next start.
+TEST_F(Setup, ATodaysThresholdAndABlockSizeShowAsSetAndSurviveARestart) {
+  setup_item(10);
+  ASSERT_TRUE(wait_text(" Enable Notification  "));
+  pty.press("Enter");
+  ASSERT_TRUE(wait_text("When average ETR is less"));
+  pty.type("110M");
+  pty.press("Enter");
+  pty.type("5");
+  pty.press("Enter");
+  ASSERT_TRUE(pty.wait_for_text_at(18, 52, "< 110000 ETR for 5 Spls")) << pty.dump();
+  EXPECT_EQ(pty.text(9, 41, 15), std::string(15, ' '));  // 30,000: no Block Size row
+  setup_item(11);
+  ASSERT_TRUE(wait_text("Block Size in Bytes:"));
+  enter_text("1M");
+  ASSERT_TRUE(pty.wait_for_text_at(9, 41, "Block Size    :  1048576 Bytes")) << pty.dump();
+
+  pty.signal(SIGTERM);
+  ASSERT_TRUE(pty.wait_exit().has_value());
+  Pty again;
+  start(again);
+  EXPECT_EQ(again.text(18, 52, 23), "< 110000 ETR for 5 Spls");
+  EXPECT_EQ(again.text(9, 41, 30), "Block Size    :  1048576 Bytes");
+}
+
 TEST_F(Setup, LocationsThatCannotWorkAreRefusedInTheWindow) {
   setup_item(1);
   ASSERT_TRUE(wait_text("Drive and Subdirectory to Transfer From:"));

@@ -33,12 +33,17 @@ namespace fs = std::filesystem;
 // A program started with stdin from /dev/null and stdout and stderr each into a file.
 class Spawned {
  public:
+  // stdout_fd, when given, is the program's stdout instead of the file out.
   Spawned(const std::vector<std::string>& argv, const fs::path& cwd,
-          const std::vector<std::string>& env, const fs::path& out, const fs::path& err) {
+          const std::vector<std::string>& env, const fs::path& out, const fs::path& err,
+          int stdout_fd = -1) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (stdout_fd >= 0)
+      posix_spawn_file_actions_adddup2(&fa, stdout_fd, 1);
+    else
+      posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
     std::vector<std::string> envs;
@@ -139,9 +144,36 @@ TEST_F(Unattended, HelpAndVersionSayWhatTheyShouldAndABadOptionIsStatusTwo) {
   EXPECT_EQ(read("out"), "krprog (Korvalen) 1.0\n");
   p = start({KR_KRPROG, "--run", "--every", "7"});
   EXPECT_EQ(p->wait(), 2);
+  // A value a rule refuses is one line that says the rule; a word of no option points to
+  // --help.
   EXPECT_EQ(read("err"),
-            "krprog: --every 7: the seconds are one of 0 5 10 15 30 60 120 300 600 900\n"
-            "Try 'krprog --help'.\n");
+            "krprog: --every 7: the seconds are one of 0 5 10 15 30 60 120 300 600 900\n");
+  p = start({KR_KRPROG, "--run", "--evry", "7"});
+  EXPECT_EQ(p->wait(), 2);
+  EXPECT_EQ(read("err"), "krprog: unknown option --evry\nTry 'krprog --help'.\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } refused[] = {
+      {{KR_KRPROG, "--run", "--vary", "--steady"},
+       "krprog: --vary and --steady do not go together\n"},
+      {{KR_KRPROG, "--run", "--samples", "0"}, "krprog: --samples 0: from 1 to 32767 samples\n"},
+      {{KR_KRPROG, "--run", "--size", "0B"},
+       "krprog: --size 0B: a load file of 0 bytes measures nothing\n"},
+      {{KR_KRPROG, "--run", "--samples", "2", "--samples", "3"},
+       "krprog: --samples is given twice\n"},
+      {{KR_KRPROG, "--run", "--save", "a\x1b]0;x\x07\n"},
+       "krprog: --save a\\e]0;x\\x07\\n: not UTF-8 text, or a character the screen's code page "
+       "437 lacks\n"},
+      {{KR_KRLOAD, "--run", "--size", "64"},
+       "krload: a run needs --samples N, --continuous or --for DURATION: without one it copies "
+       "nothing\n"},
+  };
+  for (const auto& r : refused) {
+    p = start(r.args);
+    EXPECT_EQ(p->wait(), 2) << r.err;
+    EXPECT_EQ(read("err"), r.err);
+  }
   EXPECT_FALSE(fs::exists(dir.path() / "work/krconfig.dat"));
 }
 
@@ -152,12 +184,16 @@ TEST_F(Unattended, SamplesGoToStdoutAndARefusalIsOneLineOnStderr) {
       {KR_KRPROG, "--run", "--from", "F:\\", "--to", "T:\\", "--size", "64", "--samples", "3"});
   EXPECT_EQ(p->wait(), 0);
   const std::string out = read("out");
-  EXPECT_EQ(out.rfind("\"Start\",\"Finish\",\"Secs\",\"ETR\",\"Record\"\n", 0), 0u) << out;
+  EXPECT_EQ(
+      out.rfind("record,start,finish,seconds,kbytes_per_second,bytes,failed,direction\n1,", 0), 0u)
+      << out;
   EXPECT_EQ(lines_in(out), 4u);
   EXPECT_EQ(read("err"), "");
   p = start({KR_KRPROG, "--run", "--json", "--samples", "2", "--both-ways", "--files", "2"});
   EXPECT_EQ(p->wait(), 2);
-  EXPECT_EQ(read("err"), "krprog: 10: Cannot run \"Multi-File\" in \"Bi-Directional\"\n");
+  EXPECT_EQ(read("err"),
+            "krprog: 10: Cannot run \"Multi-File\" in \"Bi-Directional\" mode. Change --files 0 or "
+            "--one-way.\n");
   EXPECT_EQ(read("out"), "");
   EXPECT_EQ(load_files(), std::vector<std::string>{"work/}@64kb.llf"});
 }
@@ -174,7 +210,8 @@ TEST_F(Unattended, ASignalEndsTheRunTheOrderlyWay) {
     EXPECT_EQ(p->wait(), 128 + sig) << sig;
     const std::string out = read("out");
     EXPECT_EQ(lines_in(out), 2u) << out;
-    EXPECT_NE(out.find("{\"type\":\"summary\",\"samples\":1,\"failed\":0,"), std::string::npos)
+    EXPECT_NE(out.find("{\"type\":\"summary\",\"schema\":1,\"samples\":1,\"failed\":0,"),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("\"completed\":false"), std::string::npos) << out;
     RecordFile results((dir.path() / "work/korvalen.dat").string(), app::sno_format());
@@ -184,13 +221,31 @@ TEST_F(Unattended, ASignalEndsTheRunTheOrderlyWay) {
   }
 }
 
+// A reader that is gone before the first line (| head that has its lines) ends the run the
+// orderly way: status 0, nothing on stderr, the sample taken stored, the copies gone.
+TEST_F(Unattended, AClosedStdoutEndsTheRunWithStatusZeroAndNoWord) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  ::close(pipe_fds[0]);
+  Spawned p({KR_KRPROG, "--run", "--json", "--from", "F:\\", "--to", "T:\\", "--size", "1",
+             "--samples", "5", "--every", "0"},
+            dir.path() / "work", {drives()}, dir.path() / "out", dir.path() / "err", pipe_fds[1]);
+  ::close(pipe_fds[1]);
+  EXPECT_EQ(p.wait(), 0);
+  EXPECT_EQ(read("err"), "");
+  RecordFile results((dir.path() / "work/korvalen.dat").string(), app::sno_format());
+  ASSERT_TRUE(results.open() || results.error() == err::rebuild_keys) << results.error_text();
+  EXPECT_EQ(results.records(), 1);
+  EXPECT_EQ(load_files(), std::vector<std::string>{"work/}@1kb.llf"});
+}
+
 TEST_F(Unattended, ASecondTesterInTheDirectoryGetsFilesInUse) {
   auto first = start({KR_KRPROG, "--run", "--from", "F:\\", "--to", "T:\\", "--size", "1",
                       "--samples", "2", "--every", "30"});
-  ASSERT_TRUE(wait_for_output(",1\n"));
+  ASSERT_TRUE(wait_for_output("\n1,"));
   Spawned second({KR_KRPROG, "--run", "--samples", "1"}, dir.path() / "work", {drives()},
                  dir.path() / "out2", dir.path() / "err2");
-  EXPECT_EQ(second.wait(), 1);
+  EXPECT_EQ(second.wait(), 2);
   EXPECT_EQ(read("err2"), "krprog: Cannot open korvalen - Error: Files In Use\n");
   EXPECT_EQ(read("out2"), "");
   first->signal(SIGTERM);
@@ -205,7 +260,8 @@ TEST_F(Unattended, ProgressShowsOnlyWhereStderrIsATerminal) {
              "--samples", "3", "--every", "30"},
             (dir.path() / "work").string(), {drives()});
   ASSERT_TRUE(pty.wait_for_text("sample 1 of 3, E.T.R. ")) << pty.dump();
-  ASSERT_TRUE(pty.wait_for_text(" left")) << pty.dump();
+  // Two samples to come, each after its 30 s.
+  ASSERT_TRUE(pty.wait_for_text(" KB/s, 0:01:00 left")) << pty.dump();
   pty.signal(SIGTERM);
   EXPECT_EQ(pty.wait_exit(), 128 + SIGTERM);
   // With stderr a file the same run writes no progress at all.
@@ -218,13 +274,15 @@ TEST_F(Unattended, ProgressShowsOnlyWhereStderrIsATerminal) {
 // and its copies are gone.
 TEST_F(Unattended, KrloadEndsByItsTimeOrASignalAndLeavesNoLoadFile) {
   const auto began = std::chrono::steady_clock::now();
-  auto p = start({KR_KRLOAD, "--run", "--from", "F:\\", "--to", "T:\\", "--size", "64",
-                  "--continuous", "--for", "1s", "--verbose"});
+  // --for alone means Continuous.
+  auto p = start({KR_KRLOAD, "--run", "--from", "F:\\", "--to", "T:\\", "--size", "64", "--for",
+                  "1s", "--verbose"});
   EXPECT_EQ(p->wait(), 0) << read("err");
   const double took =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   EXPECT_LT(took, 10.0);
   EXPECT_EQ(read("err").rfind("krload: in all ", 0), 0u) << read("err");
+  EXPECT_EQ(read("err").find("krload: in all 0 copies"), std::string::npos) << read("err");
   EXPECT_EQ(load_files(), std::vector<std::string>{});
   for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
     p = start({KR_KRLOAD, "--run", "--from", "F:\\", "--to", "T:\\", "--size", "64", "--continuous",

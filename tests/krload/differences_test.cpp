@@ -83,7 +83,8 @@ class BothPrograms : public test::RunTest,
       if (item.starts_with(" Transfer") || item.starts_with(" Samples") ||
           item.starts_with(" Frequency") || item.starts_with(" Read/Write") ||
           item.starts_with(" Direction") || item.starts_with(" Multi-File") ||
-          item.starts_with(" Schedule") || item.starts_with(" Threshold")) {
+          item.starts_with(" Schedule") || item.starts_with(" Threshold") ||
+          item.starts_with(" Block Size")) {
         if (first == 0) first = row;
         ++count;
       }
@@ -138,7 +139,7 @@ const Difference differences[] = {
        CONFIG_MENU(f.t());
        return shown;
      },
-     "row 7, 10 items", "row 5, 9 items"},
+     "row 7, 11 items", "row 5, 10 items"},
     {"Setup with a run's results unsaved",
      [](BothPrograms& f) {
        UPDCONFIG(f.t(), "do_it", "new");

@@ -13,6 +13,7 @@
 #include "core/program_lock.h"
 #include "core/updconfig.h"
 #include "krload/krload_variant.h"
+#include "krload/main_screen.h"
 #include "platform/screen/keys.h"
 #include "tests/support/tester_fixture.h"
 
@@ -206,6 +207,29 @@ TEST_F(KrloadRun, ARunRefusedAfterTheCopyToTheFromLocationRemovesIt) {
   EXPECT_EQ(code_line(during), "Error Code 70");
   EXPECT_FALSE(exists("from/}@1kb.llf"));
   EXPECT_TRUE(exists("work/}@1kb.llf"));  // the load file itself stays for the next run
+}
+
+}  // namespace
+}  // namespace kr::app
+
+namespace kr::app {
+namespace {
+
+// krload's file has no bucket: its block size lives in the working copy for as long as it
+// runs, through every update of its setup, and shows in its panel.
+TEST_F(Krload, ABlockSizeLastsThroughItsUpdatesAndShowsInThePanel) {
+  draw_main_screen(con.screen(), krload::krload_main_screen);
+  CURRENT_CONF(t(), 0);
+  SHOW_CONFIG(t());
+  EXPECT_EQ(text(9, 41, 35), std::string(35, ' '));
+  t().g.cur_block_size = 1'048'576;
+  UPDCONFIG(t(), "memvars");
+  UPDCONFIG(t(), "iterations", 7);
+  EXPECT_EQ(t().g.cur_block_size, 1'048'576);
+  EXPECT_EQ(text(9, 41, 35), pad("Block Size    :  1048576 Bytes", 35));
+  const std::string bytes = read("work/krload.dat");
+  EXPECT_EQ(bytes.size(), 48u + 112u);  // the record as it always was
+  EXPECT_EQ(stored().ITERATIONS, 7);
 }
 
 }  // namespace

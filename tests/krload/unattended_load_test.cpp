@@ -81,14 +81,14 @@ TEST_F(UnattendedLoad, ARefusedSetupRunsNothingAndItsLoadFileGoesAtTheEnd) {
     std::string told;
     uint64_t memory;
   } cases[] = {
-      {{"--from", "C:\\from\\", "--size", "4", "--read-only", "--files", "2"},
-       "20: Cannot run \"Multi-File\" in \"Read Only\"",
+      {{"--from", "C:\\from\\", "--size", "4", "--read-only", "--files", "2", "--samples", "3"},
+       "20: Cannot run \"Multi-File\" in \"Read Only\" mode. Change --files 0 or --read-write.",
        512ull << 20},
-      {{"--from", "C:\\from\\", "--to", "C:\\to\\", "--size", "4"},
+      {{"--from", "C:\\from\\", "--to", "C:\\to\\", "--size", "4", "--continuous"},
        "70: Not enough memory to run Korvalen.",
        1000},
-      {{"--from", "C:\\from\\", "--to", "C:\\to\\"},
-       "140: No \"Transfer Size\" has been selected.  Please",
+      {{"--from", "C:\\from\\", "--to", "C:\\to\\", "--for", "5m"},
+       "140: No \"Transfer Size\" has been selected. Change --size.",
        512ull << 20},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "config/load_file.h"
 #include "core/config_summary.h"
 #include "core/updconfig.h"
 #include "krprog/run_options.h"
@@ -174,15 +175,14 @@ TEST_F(UnattendedRun, AskedToEndMidCopyTheRunRemovesTheTargetOnceTheCopyHasClose
 TEST_F(UnattendedRun, TheStallLimitIsWholeSecondsFromOneToADay) {
   for (const char* bad : {"0", "86401", "1.5", "x", ""}) {
     const TesterCommand c = tester_command({"--run", "--stall", bad});
-    EXPECT_EQ(c.error.find("the stall limit is whole seconds from 1 to 86400") != std::string::npos,
-              true)
-        << bad << ": " << c.error;
+    EXPECT_NE(c.error.find("1 to 86400"), std::string::npos) << bad << ": " << c.error;
   }
   EXPECT_EQ(tester_command({"--run", "--stall", "86400"}).stall_s, 86400);
   EXPECT_EQ(tester_command({"--run"}).stall_s, std::nullopt);
 }
 
-TEST_F(UnattendedRun, ASecondTesterInTheDirectoryGetsFilesInUseAndEndsWithStatusOne) {
+// Nobody is there to answer "Files In Use": the run is refused as a rule refuses it.
+TEST_F(UnattendedRun, ASecondTesterInTheDirectoryGetsFilesInUseAndEndsWithStatusTwo) {
   configure({.iterations = 2});
   DirLock first;
   ASSERT_TRUE(first.acquire(path("work/korvalen.lck")).ok());
@@ -191,7 +191,7 @@ TEST_F(UnattendedRun, ASecondTesterInTheDirectoryGetsFilesInUseAndEndsWithStatus
     run({"--samples", "5"});
     ADD_FAILURE() << "the run went on";
   } catch (const test::ProgramEnded& e) {
-    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.status, 2);
   }
   EXPECT_EQ(told(), std::vector<std::string>{"Cannot open korvalen - Error: Files In Use"});
   EXPECT_EQ(read("work/krconfig.dat"), config);
@@ -214,34 +214,55 @@ TEST_F(UnattendedRun, OptionsARuleRefusesLeaveTheStoredSetupAsItWas) {
       {"10",
        rw,
        {"--files", "3", "--both-ways"},
-       "10: Cannot run \"Multi-File\" in \"Bi-Directional\""},
-      {"20", rw, {"--read-only", "--files", "2"}, "20: Cannot run \"Multi-File\" in \"Read Only\""},
+       "10: Cannot run \"Multi-File\" in \"Bi-Directional\" mode. Change --files 0 or --one-way."},
+      {"20",
+       rw,
+       {"--read-only", "--files", "2"},
+       "20: Cannot run \"Multi-File\" in \"Read Only\" mode. Change --files 0 or --read-write."},
       {"40",
        rw,
        {"--read-only", "--both-ways"},
-       "40: Cannot perform \"Read Only\" in \"Bi-Directional\""},
+       "40: Cannot perform \"Read Only\" in \"Bi-Directional\" mode. Change --one-way or "
+       "--read-write."},
       {"50",
        read_only,
        {"--read-write"},
-       "50: A drive and path in the \"To\" field is required in"},
+       "50: A drive and path in the \"To\" field is required in \"Read/Write\" mode. Change --to "
+       "or --read-only."},
       {"55",
        rw,
        {"--read-only", "--to", "C:\\to\\"},
-       "55: NUL is required in the \"To\" field for \"Read Only\""},
-      {"80", rw, {"--to", "C:/from"}, "80: \"From\" and \"To\" cannot be the same."},
+       "55: NUL is required in the \"To\" field for \"Read Only\" mode. Change --to NUL or "
+       "--read-write."},
+      {"80",
+       rw,
+       {"--to", "C:/from"},
+       "80: \"From\" and \"To\" cannot be the same. Change --from or --to."},
       {"140",
        {.iterations = 2, .name = "none"},
        {"--samples", "9"},
-       "140: No \"Transfer Size\" has been selected.  Please"},
+       "140: No \"Transfer Size\" has been selected. Change --size."},
       {"a path that is not there",
        rw,
        {"--to", "C:\\nowhere\\", "--samples", "7"},
        "--to C:\\nowhere\\: Path does not exist!"},
-      {"a size not listed",
+      {"the null device as To in Read/Write",
        rw,
-       {"--size", "3"},
-       "--size 3: not a listed size (1 2 4 8 16 32 64 128 256 512 1024 2048 Kb); bytes are "
-       "given as 1500B"},
+       {"--to", "NUL"},
+       "50: A drive and path in the \"To\" field is required in \"Read/Write\" mode. Change --to "
+       "or --read-only."},
+      {"a path of a character beyond ASCII, told as it was typed",
+       rw,
+       {"--from", "C:/\xc3\xbc/"},
+       "--from C:/\x81/: Path does not exist!"},
+      {"the null device as From",
+       rw,
+       {"--from", "nul"},
+       "--from nul: the null device holds no load file; give a drive and directory"},
+      {"an empty location, as it was given",
+       rw,
+       {"--from", ""},
+       "--from '': No drive specified; give a drive and directory"},
       {"vary without an interval",
        rw,
        {"--every", "0", "--vary"},
@@ -270,7 +291,7 @@ TEST_F(UnattendedRun, AStoredFromLocationThatWentAwayIsRefusedByRule120) {
   const std::string config = read("work/krconfig.dat");
   EXPECT_EQ(run({"--samples", "4"}), 2);
   EXPECT_EQ(told(),
-            std::vector<std::string>{"120: The \"From\" path does not exist.  Please enter"});
+            std::vector<std::string>{"120: The \"From\" path does not exist. Change --from."});
   EXPECT_EQ(read("work/krconfig.dat"), config);
 }
 
@@ -298,12 +319,89 @@ TEST_F(UnattendedRun, OptionsAreStoredAsTheSetupPickersStoreThem) {
   ASSERT_EQ(copier->calls.size(), 2u);
   EXPECT_EQ(copier->calls[1].to, "N:\\}@64kb.2");
 
+  // The null device is the To location of Read Only, given as the picker shows it.
+  EXPECT_EQ(run({"--read-only", "--to", "nul", "--samples", "1", "--files", "0"}), 0);
+  EXPECT_EQ(stored_config().B_DRVPATH, "NUL");
+  EXPECT_EQ(run({"--read-write", "--to", "N:/", "--samples", "1"}), 0);
+
   // A size in bytes is the "-Other-" size.
   EXPECT_EQ(run({"--size", "1500B", "--samples", "1", "--files", "0"}), 0);
   EXPECT_EQ(stored_config().FS_NAME, "}@other.llf");
   EXPECT_EQ(stored_config().FS_SIZE, 1500);
   EXPECT_FALSE(exists("work/}@64kb.llf"));
   EXPECT_EQ(read("work/}@other.llf").size(), 1500u);
+}
+
+// Today's thresholds and a block size, stored as their Setup items store them; the stored
+// file reads them back at the next start.
+TEST_F(UnattendedRun, ATodaysThresholdAndABlockSizeAreStoredForTheNextStart) {
+  const struct {
+    std::vector<std::string> args;
+    int32_t kbs, block;
+    int16_t lowkbs;
+  } cases[] = {
+      {{"--below", "110M", "--count", "2", "--block", "1M"}, 110'000, 1'048'576, 32'767},
+      {{"--below", "30G", "--count", "9999"}, 30'000'000, 1'048'576, 32'767},
+      {{"--below", "500", "--count", "3", "--block", "30000"}, 500, 30'000, 500},
+  };
+  CURRENT_CONF(t(), 1);
+  copier->durations_ms = {500};
+  t().copier = copier.get();
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--from", "C:\\from", "--to",      "N:/",
+                                     "--size", "64",       "--samples", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const int status = run(args);
+    EXPECT_TRUE(status == 0 || status == 3) << status;
+    const SncRecord r = stored_config();
+    EXPECT_EQ(r.LOWKBS, c.lowkbs) << c.kbs;
+    EXPECT_EQ(stored_low_kbs(r), c.kbs);
+    EXPECT_EQ(stored_block_size(r), c.block);
+    // The next start reads what was stored.
+    t().config.close();
+    CURRENT_CONF(t(), 0);
+    SHOW_CONFIG(t());
+    EXPECT_EQ(t().g.cur_low_kbs, c.kbs);
+    EXPECT_EQ(t().g.cur_block_size, c.block);
+  }
+}
+
+// A run that gives the size already stored keeps the load file as it is; another size, or
+// a load file cut short, makes it afresh.
+TEST_F(UnattendedRun, TheSameSizeAgainKeepsTheLoadFile) {
+  CURRENT_CONF(t(), 1);
+  t().copier = copier.get();
+  const auto old_time =
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  const struct {
+    std::vector<std::string> args;
+    const char* file;
+    bool kept;
+  } steps[] = {
+      {{"--size", "64", "--samples", "1", "--from", "C:\\from", "--to", "C:\\to"},
+       "work/}@64kb.llf",
+       false},
+      {{"--size", "64", "--samples", "1"}, "work/}@64kb.llf", true},
+      {{"--size", "64Kb", "--samples", "2"}, "work/}@64kb.llf", true},
+      {{"--size", "1500B", "--samples", "1"}, "work/}@other.llf", false},
+      {{"--size", "1500B", "--samples", "1"}, "work/}@other.llf", true},
+      {{"--size", "1500B", "--samples", "1", "--cut"}, "work/}@other.llf", false},
+  };
+  for (const auto& step : steps) {
+    std::vector<std::string> args = step.args;
+    const bool cut = args.back() == "--cut";
+    if (cut) {
+      args.pop_back();
+      std::filesystem::resize_file(path(step.file), 1000);
+      std::filesystem::last_write_time(path(step.file), old_time);
+    }
+    EXPECT_EQ(run(args), 0) << args[1];
+    ASSERT_TRUE(exists(step.file)) << step.file;
+    EXPECT_EQ(std::filesystem::last_write_time(path(step.file)) == old_time, step.kept)
+        << args[1] << " " << args[3];
+    EXPECT_EQ(read(step.file), load_file_bytes(stored_config().FS_SIZE)) << args[1];
+    std::filesystem::last_write_time(path(step.file), old_time);
+  }
 }
 
 // --at a time already past today is tomorrow's; --until comes after the start.

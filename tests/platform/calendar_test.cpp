@@ -66,6 +66,17 @@ TEST(IsoTime, GivesTheDateAndTheTimeToTheHundredth) {
       {day_length, "2026-12-20T23:59:59.99"},
   };
   for (const Case& c : cases) EXPECT_EQ(iso_time(day, c.clock_value), c.iso) << c.clock_value;
+  const struct {
+    int32_t offset;
+    const char* iso;
+  } offsets[] = {
+      {0, "2026-12-20T10:15:02.31+00:00"},
+      {3600, "2026-12-20T10:15:02.31+01:00"},
+      {-(3 * 3600 + 1800), "2026-12-20T10:15:02.31-03:30"},
+      {13 * 3600 + 2700, "2026-12-20T10:15:02.31+13:45"},
+  };
+  for (const auto& o : offsets)
+    EXPECT_EQ(iso_time_with_offset(day, clock_value_of(10, 15, 2, 31), o.offset), o.iso);
   const TimeOfDay t = time_of_day(clock_value_of(23, 4, 5, 6));
   EXPECT_EQ(t.hours * 1'000'000 + t.minutes * 10'000 + t.seconds * 100 + t.hundredths, 23'040'506);
 }

@@ -140,12 +140,12 @@ TEST(PixelRenderer, DrawingOnlyTheDamageMatchesAWholeDrawing) {
 // On a terminal's cells the plot's clear leaves the frame standing and the plot empty,
 // however many units a pixel stands for.
 TEST(PixelRenderer, OnCellsAClearOfThePlotLeavesTheFrame) {
-  // The frame's bottom (y 225) in the lowest pixel row of the plot's 17 rows of cells; its
-  // top (y 980) 755 units higher at 775 units to the plot's 17 x h pixels; its sides at x 99
-  // and 1251 times 80 w / 1350.
+  // The frame's bottom (y 225) half a cell above the plot's lowest pixel row, where the Y
+  // label 0 has room above the band; its top (y 980) 755 units higher at 775 units to the
+  // pixels left above the axis; its sides at x 99 and 1251 times 80 w / 1350.
   struct {
     int w, h, top, bottom, left, right;
-  } cases[] = {{6, 13, 5, 220, 35, 444}, {10, 20, 8, 339, 58, 741}};
+  } cases[] = {{6, 13, 5, 214, 35, 444}, {10, 20, 8, 329, 58, 741}};
   for (const auto& c : cases) {
     const PixelLayout lay = PixelLayout::cells(24, 80, c.w, c.h);
     Kit kit = graph_kit();

@@ -24,14 +24,49 @@ TEST(LongOptions, RefusesWhatItDoesNotKnowWithTheReason) {
     std::vector<std::string> args;
     const char* error;
   } cases[] = {
-      {{"run"}, "unexpected argument 'run'"},
-      {{"-r"}, "unexpected argument '-r'"},
-      {{"--ruin"}, "unknown option '--ruin'"},
-      {{"--size"}, "option '--size' needs a value"},
-      {{"--run=1"}, "option '--run' takes no value"},
-      {{"--run", "extra"}, "unexpected argument 'extra'"},
+      {{"run"}, "unexpected argument run (options begin with --)"},
+      {{"-r"}, "unexpected argument -r (options begin with --)"},
+      {{""}, "unexpected argument '' (options begin with --)"},
+      {{"--ruin"}, "unknown option --ruin"},
+      {{"--r\x1b[2Jx"}, "unknown option --r\\e[2Jx"},
+      {{"--size"}, "option --size needs a value"},
+      {{"--run=1"}, "option --run takes no value"},
+      {{"--run", "extra"}, "unexpected argument extra (options begin with --)"},
+      {{"--save", "--run"},
+       "option --save needs a value; --run is an option (--save=VALUE takes a value that begins "
+       "with --)"},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_long_options(c.args, known).error, c.error);
+}
+
+// The value given is taken as it stands when it is written --save=--x.
+TEST(LongOptions, AValueThatBeginsWithDashesIsTakenOnlyAfterAnEqualsSign) {
+  const ParsedOptions p = parse_long_options({"--save=--x", "--size", "-1"}, known);
+  EXPECT_EQ(p.error, "");
+  ASSERT_EQ(p.given.size(), 2u);
+  EXPECT_EQ(p.given[0].value, "--x");
+  EXPECT_EQ(p.given[1].value, "-1");
+}
+
+TEST(LongOptions, AValueIsShownOnOneLineWithWhatItHoldsEscaped) {
+  const struct {
+    std::string value;
+    const char* shown;
+  } cases[] = {
+      {"", "''"},
+      {"F:\\LOAD\\", "F:\\LOAD\\"},
+      {"a\nb\tc\r", "a\\nb\\tc\\r"},
+      {"\x1b]0;owned\x07", "\\e]0;owned\\x07"},
+      {"r\xc3\xa9sum\xc3\xa9", "r\xc3\xa9sum\xc3\xa9"},  // UTF-8 stays as it is
+      {"\xe9"
+       "t\xe9",
+       "\\xE9t\\xE9"},  // Latin-1 is not UTF-8
+      {"\xc2\x9b"
+       "2J",
+       "\\xC2\\x9B2J"},  // a C1 CSI
+      {"\x7f", "\\x7F"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown_value(c.value), c.shown) << c.shown;
 }
 
 TEST(JsonText, EscapesStringsAndWritesNumbersThatReadBack) {

@@ -182,5 +182,30 @@ TEST(Screen, WritesBeneathOpenWindowsShowWhenTheyClose) {
   EXPECT_EQ(s.at(5, 4).attr, 0x30);
 }
 
+// A window's shadow shows the characters beneath it: one written there while it is open
+// shows at once, in the shadow's colour; one under the window's frame or inside it waits
+// for the window to close.
+TEST(Screen, WritesBeneathAShadowShowThroughIt) {
+  Screen s;
+  s.put(5, 1, "..........", 0x30);
+  s.put(6, 1, "..........", 0x30);
+  Screen::Saved under = s.save(Rect{4, 3, 3, 4});  // framed 4..5 x 3..5, shadow col 6, row 6
+  under.shadowed = true;
+  s.push_layer(&under);
+  s.fill(Rect{4, 3, 2, 3}, 'W', 0x1F);
+  s.shadow(Rect{4, 3, 2, 3});
+  s.put_beneath(5, 1, "abcdefghij");
+  s.put_beneath(6, 1, "ABCDEFGHIJ");
+  EXPECT_EQ(s.text(5, 1, 10), "abWWWfghij");  // column 6 is shadow
+  EXPECT_EQ(s.text(6, 1, 10), "ABCDEFGHIJ");  // the shadow's row, and the corner before it
+  EXPECT_EQ(s.at(5, 6).attr, attr::shadow);
+  EXPECT_EQ(s.at(6, 4).attr, attr::shadow);
+  s.pop_layer(&under);
+  s.restore(under);
+  EXPECT_EQ(s.text(5, 1, 10), "abcdefghij");
+  EXPECT_EQ(s.text(6, 1, 10), "ABCDEFGHIJ");
+  EXPECT_EQ(s.at(5, 6).attr, 0x30);
+}
+
 }  // namespace
 }  // namespace kr

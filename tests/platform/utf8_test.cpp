@@ -2,12 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kr {
 namespace {
+
+// A command line's words as the screen's entries would hold them.
+TEST(Utf8, TextInCodePage437IsTakenOnlyWhenEveryCharacterHasACode) {
+  const struct {
+    std::string utf8;
+    std::optional<std::string> cp437;
+  } cases[] = {
+      {"NIGHT01", "NIGHT01"},           {"r\xc3\xa9sum\xc3\xa9", "r\x82sum\x82"},
+      {"F:\\\xc3\xbc\\", "F:\\\x81\\"}, {"", ""},
+      {"\xe2\x82\xac", std::nullopt},  // the euro sign: no code
+      {"\xe9t\xe9", std::nullopt},     // Latin-1, not UTF-8
+      {"a\x1b[2J", std::nullopt},      // a control character
+      {"a\nb", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cp437_from_utf8(c.utf8), c.cp437) << c.utf8;
+}
 
 TEST(Utf8, CharactersOfEachLengthGoThereAndBack) {
   const std::vector<std::pair<char32_t, std::string>> cases = {

@@ -175,6 +175,23 @@ TEST_F(GraphPrint, PostScriptShowsTodaysRatesInsideTheFrameAndNoSliver) {
   }
 }
 
+// With Alt-S on, the print carries the lines' figures beside their names, read back from
+// the PostScript by Ghostscript.
+TEST_F(GraphPrint, ThePrintShowsTheStatisticsFigures) {
+  next_case();
+  add_samples(50, [](int i) { return i % 2 == 0 ? 30.0 : 50.0; });  // mean 40, sd 10
+  t().g.view_stats_on = 1;
+  settings("PostScript", "DISK", "C:\\work\\graph.ps");
+  print();
+  const std::string text = path("work/graph.txt");
+  const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=" + text +
+                          " " + path("work/graph.ps") + " 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::string words = read("work/graph.txt");
+  for (const char* w : {"Mean", "40.0", "+10.0", "-10.0"})
+    EXPECT_NE(words.find(w), std::string::npos) << w << "\n" << words;
+}
+
 TEST_F(GraphPrint, APcxImageIsThePictureInThePrintPalette) {
   settings("PCX Image", "DISK", "C:\\work\\graph.pcx");
   print();

@@ -99,24 +99,84 @@ TEST_F(GraphView_, StatisticsAreTheMeanAndPopulationDeviationOfThePagesGoodSampl
   struct Case {
     std::vector<double> rates;  // Kbytes per second; 0 is a failed sample
     std::vector<int> lines;     // heights of the mean, mean + sd, mean - sd at scale 4
+    // Beside "Std. Dev. :", "Mean      :" and "Std. Dev. :" in the legend.
+    std::vector<std::string> values;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
       // mean 40, sd sqrt(800 / 3) = 16.33: 225 + 5 x rate x 25 % gives 275, 295.4, 254.6
-      {{20, 40, 60}, {275, 295, 255}},
+      {{20, 40, 60}, {275, 295, 255}, {"+16.3", "40.0", "-16.3"}},
       // the failed sample and the one not a number do not count
-      {{20, 0, 40, nan, 60}, {275, 295, 255}},
+      {{20, 0, 40, nan, 60}, {275, 295, 255}, {"+16.3", "40.0", "-16.3"}},
       // mean 25.75, sd 42.87: mean - sd is below the axis and not drawn
-      {{1, 1, 1, 100}, {257, 311}},
-      {{0, 0}, {}},
+      {{1, 1, 1, 100}, {257, 311}, {"+42.9", "25.8", "-42.9"}},
+      {{0, 0}, {}, {"", "", ""}},
+      // Today's rates: whole Kbytes once a tenth does not fit in 8 characters.
+      {{112640, 112640}, {775, 775}, {"+0.0", "112640.0", "-0.0"}},
+      {{30720000, 30720000, 30720000}, {975, 975}, {"+0.0", "30720000", "-0.0"}},
   };
   for (const Case& c : cases) {
     next_case();
     add_samples(static_cast<int>(c.rates.size()), [&](int i) { return c.rates[size_t(i - 1)]; });
     std::vector<int> lines;
-    view({key::alt('S')}, [&] { lines = stat_lines(); });
+    std::vector<std::string> values;
+    view({key::alt('S')}, [&] {
+      lines = stat_lines();
+      for (const int y : {91, 61, 31})
+        for (const gk::Text* x : texts())
+          if (x->y == y && x->x0 == 495) values.emplace_back(clip(x->text));
+    });
     EXPECT_EQ(lines, c.lines) << c.rates.size() << " rates";
+    EXPECT_EQ(values, c.values) << c.rates.size() << " rates";
   }
+}
+
+// A block size other than the default is told beside the run date, and goes with the
+// file name and date when the comment takes the band.
+TEST_F(GraphView_, ABlockSizeOtherThanTheDefaultIsToldBesideTheRunDate) {
+  const struct {
+    int32_t block;
+    const char* shown;  // at (480, 121); "" for none
+  } cases[] = {
+      {30000, ""}, {1048576, "Block 1MiB"}, {4096, "Block 4KiB"}, {100000, "Block 100000B"}};
+  for (const auto& c : cases) {
+    next_case();
+    add_samples(20);
+    t().g.cur_block_size = c.block;
+    std::string shown, with_comment = "?";
+    view({}, [&] {
+      for (const gk::Text* x : texts())
+        if (x->y == 121 && x->x0 == 480) shown = x->text;
+    });
+    EXPECT_EQ(shown, c.shown) << c.block;
+    t().SNC.COMMENTS = "Night";
+    view({key::alt('C')}, [&] {
+      with_comment.clear();
+      // What the cells show at the block's place: nothing of it stays under the comment.
+      for (const gk::Text* x : texts())
+        if (x->y == 121 && x->x0 == 480) with_comment = x->text;
+    });
+    EXPECT_EQ(with_comment, "") << c.block;
+    t().g.view_comment_on = 0;
+  }
+}
+
+// The figures follow the page, and Alt-S off clears them with the legend's lines.
+TEST_F(GraphView_, StatisticsFiguresFollowThePageAndGoWithTheSwitch) {
+  add_samples(500, [](int i) { return i <= 230 ? 100.0 : 300.0; });
+  std::string first, third;
+  bool any_after_off = true;
+  view({key::alt('S'), key::Right, key::Right, key::alt('S')}, [&] {
+    any_after_off = false;
+    for (const gk::Text* x : texts())
+      if (x->x0 == 495 && !clip(x->text).empty()) any_after_off = true;
+  });
+  EXPECT_FALSE(any_after_off);
+  t().g.view_stats_on = 0;
+  view({key::alt('S')}, [&] { first = text_at(61, pad("100.0", 9)) ? "100.0" : ""; });
+  view({key::End}, [&] { third = text_at(61, pad("300.0", 9)) ? "300.0" : ""; });
+  EXPECT_EQ(first, "100.0");
+  EXPECT_EQ(third, "300.0");  // the last page: samples 345 to 500
 }
 
 TEST_F(GraphView_, ScalesWrapOrStayOnThreeAndFourWithALargeRate) {
@@ -285,8 +345,10 @@ TEST_F(GraphView_, SwitchesInEveryOrderAgreeWithTheScreen) {
   for (const Case& c : cases) {
     t().g.view_stats_on = t().g.view_comment_on = 0;
     add_samples(50);
-    bool stats = false, keys = false, comment = false, lines = false;
+    bool stats = false, keys = false, comment = false, lines = false, figures = false;
     view(c.keys, [&] {
+      for (const gk::Text* x : texts())
+        if (x->x0 == 495 && !clip(x->text).empty()) figures = true;
       stats = shows("Mean      :");
       keys = shows("PgUp = +Y Scale");
       comment = shows("A quiet night on the backbone");
@@ -297,6 +359,8 @@ TEST_F(GraphView_, SwitchesInEveryOrderAgreeWithTheScreen) {
     EXPECT_EQ(keys, c.key_legend) << what;
     EXPECT_EQ(comment, c.comment) << what;
     EXPECT_EQ(lines, c.stat_lines) << what;
+    // The lines' figures stand in the legend beside their names, where it shows.
+    EXPECT_EQ(figures, c.stats_legend && c.stat_lines) << what;
     t().results.create();
   }
 }

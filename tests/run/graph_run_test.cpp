@@ -39,8 +39,8 @@ TEST_F(GraphRunTest, TheKitIsCalledInTheOrderOfTheRun) {
       "LOADCSET(1, \"small.chr\")",
       "SETPAL(1, 0, 0)",
       "TIMEGRAPH(1250, 225, 5, 230, 2062, 0, 0, 0)",
-      "LABELY(20, 223, 49, 3, 1, 0, 15, \"  0 10 20 30 40 50 60 70 80 90100110120130140150\")",
-      "LABELY(1275, 223, 49, 3, 1, 0, 15, \"0  10 20 30 40 50 60 70 80 90 100110120130140150\")",
+      "LABELY(20, 223, 50, 3, 1, 0, 15, \"  0 10 20 30 40 50 60 70 80 90100110120130140150\")",
+      "LABELY(1275, 223, 50, 3, 1, 0, 15, \"0  10 20 30 40 50 60 70 80 90 100110120130140150\")",
       "XYAXES(99, 225, 1152, 755, 0, 0, 88, 15)",
       "CLIPWIN(0, 0, 1348, 975)",
       "SAYSTRING(100, 181, 17, 0, 15, \"From   :\")",
@@ -64,7 +64,7 @@ TEST_F(GraphRunTest, TheKitIsCalledInTheOrderOfTheRun) {
       "TIMEDATA(1000, 0, 0, 0)",
       // The third sample sets the scale from the second's 200 Kbytes a second.
       "CLRWIN(101, 226, 1249, 975)",
-      "LABELY(20, 223, 49, 3, 1, 0, 15, "
+      "LABELY(20, 223, 50, 3, 1, 0, 15, "
       "\"  0 20 40 60 80100120140160180200220240260280300320\")",
       "DATAPC(50)",
       "CLIPWIN(0, 0, 1349, 975)",

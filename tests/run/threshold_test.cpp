@@ -11,8 +11,18 @@ namespace {
 
 TEST(RateArgument, FiveCharactersCutFromTheDecimalWithoutTrailingBlanks) {
   const std::pair<double, const char*> cases[] = {
-      {65.536, "65.53"}, {12.3456, "12.34"},  {1234.5, "1234."},   {100, "100"},
-      {0, "0"},          {123456.7, "12345"}, {0.000012, "0.000"}, {7.5, "7.5"},
+      {65.536, "65.53"},
+      {12.3456, "12.34"},
+      {1234.5, "1234."},
+      {100, "100"},
+      {0, "0"},
+      {12345.6, "12345"},
+      {0.000012, "0.000"},
+      {7.5, "7.5"},
+      // Today's rates keep their whole digits: cut, 102,400 would read as 10,240.
+      {123456.7, "123456"},
+      {102400, "102400"},
+      {29999999.5, "29999999"},
   };
   for (auto [rate, arg] : cases) EXPECT_EQ(rate_argument(rate), arg) << rate;
 }
@@ -90,6 +100,30 @@ TEST_F(Threshold, WindowsThatDoNotNotify) {
     settings(c.size, c.low_kbs, c.window);
     for (int32_t sample = 1; sample <= 6; ++sample) THRESHOLD(t(), c.seconds, false, sample);
     EXPECT_FALSE(exists("calls.txt")) << c.what;
+  }
+}
+
+// Rates past what LOWKBS holds, in Kbytes of 1,000 bytes: 2,048,000 bytes in 0.02 s are
+// 102,400 of them a second.
+TEST_F(Threshold, TodaysRatesAreComparedInKbytesOfAThousand) {
+  script("work", "cwd");
+  const struct {
+    int32_t low_kbs;
+    double seconds;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {110'000, 0.02, {"cwd 3|102400|2|1"}},
+      {102'400, 0.02, {}},  // equal is not below
+      {30'000'000, 0.001, {"cwd 3|2048000|2|1"}},
+      {100'000, 0.02, {}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(path("calls.txt"));
+    t().local = Locals{};
+    settings(2'048'000, c.low_kbs, 2);
+    THRESHOLD(t(), c.seconds, false, 1);
+    THRESHOLD(t(), c.seconds, false, 2);
+    EXPECT_EQ(exists("calls.txt") ? calls() : std::vector<std::string>{}, c.calls) << c.low_kbs;
   }
 }
 

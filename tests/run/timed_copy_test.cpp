@@ -8,6 +8,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 
 #include "platform/files/copy.h"
@@ -92,6 +93,42 @@ TEST_F(TimedCopy, CopiesEveryByteAndReplacesTheTarget) {
     Leg leg = copier.copy("C:\\from\\load.llf", "N:\\load.llf");
     ASSERT_TRUE(leg.status.ok()) << size << leg.status.text;
     EXPECT_EQ(read("to/load.llf"), bytes) << size;
+  }
+}
+
+// The process's write calls so far (/proc/self/io); -1 when they cannot be read.
+int64_t write_calls() {
+  std::ifstream in("/proc/self/io");
+  std::string name;
+  int64_t value = 0;
+  while (in >> name >> value)
+    if (name == "syscw:") return value;
+  return -1;
+}
+
+TEST_F(TimedCopy, ReadsAndWritesInBlocksOfTheSizeSet) {
+  if (write_calls() < 0) GTEST_SKIP() << "no /proc/self/io";
+  const struct {
+    int32_t block;
+    size_t size;
+    int64_t writes;
+  } cases[] = {
+      {30'000, 2'048'000, 69}, {1'048'576, 2'048'000, 2},  {65'536, 65'536, 1}, {65'536, 65'537, 2},
+      {512, 5'000, 10},        {16'777'216, 2'048'000, 1}, {30'000, 0, 0},
+  };
+  // A first copy does what a process does once (the first of a kind of call).
+  write("from/load.llf", pattern(1000));
+  ASSERT_TRUE(TimedCopier(clock, *dos).copy("C:\\from\\load.llf", "N:\\load.llf").status.ok());
+  for (const auto& c : cases) {
+    const std::string bytes = pattern(c.size);
+    write("from/load.llf", bytes);
+    TimedCopier copier(clock, *dos, c.block);
+    const int64_t writes0 = write_calls();
+    Leg leg = copier.copy("C:\\from\\load.llf", "N:\\load.llf");
+    const int64_t writes1 = write_calls();
+    ASSERT_TRUE(leg.status.ok()) << c.block << leg.status.text;
+    EXPECT_EQ(writes1 - writes0, c.writes) << c.block << " " << c.size;
+    EXPECT_EQ(read("to/load.llf"), bytes) << c.block << " " << c.size;
   }
 }
 

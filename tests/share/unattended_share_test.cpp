@@ -33,7 +33,8 @@ TEST_F(UnattendedShare, RunWithoutAScreenReadsAsTheScreensRun) {
                    "--size", "2048", "--samples", std::to_string(samples)},
                   {"KORVALEN_DRIVES=L=" + home + "/from;N=" + rig->mount()}, 120, home + "/work");
   ASSERT_EQ(f.exit_code, 0) << f.output;
-  const size_t at = f.output.rfind("{\"type\":\"summary\",\"samples\":5,\"failed\":0,\"mean\":");
+  const size_t at = f.output.rfind(
+      "{\"type\":\"summary\",\"schema\":1,\"samples\":5,\"failed\":0,\"legs\":5,\"mean\":");
   ASSERT_NE(at, std::string::npos) << f.output;
   const double by_command =
       std::strtod(f.output.c_str() + f.output.find("\"mean\":", at) + 7, nullptr);

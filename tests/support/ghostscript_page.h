@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/postscript.h"
 
@@ -49,6 +51,26 @@ class GhostscriptPage {
         d = std::min(d,
                      int(static_cast<uint8_t>(img_[data_ + size_t(y) * size_t(w_) + size_t(x)])));
     return d;
+  }
+
+  // The rows (from the top) that hold ink darker than `below` between the kit's x0 and x1,
+  // gathered into runs.
+  std::vector<std::pair<int, int>> ink_runs(double x0, double x1, int below = 200) const {
+    const gk::PsPlacement at = gk::ps_placement();
+    const int c0 = std::max(0, int(2 * (at.left + x0 * at.scale)));
+    const int c1 = std::min(w_, int(2 * (at.left + x1 * at.scale)) + 1);
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < h_; ++y) {
+      bool ink = false;
+      for (int x = c0; x < c1 && !ink; ++x)
+        ink = static_cast<uint8_t>(img_[data_ + size_t(y) * size_t(w_) + size_t(x)]) < below;
+      if (!ink) continue;
+      if (!runs.empty() && runs.back().second == y - 1)
+        runs.back().second = y;
+      else
+        runs.emplace_back(y, y);
+    }
+    return runs;
   }
 
  private:
