@@ -117,12 +117,13 @@ CopyTarget open_target(const CopySource& from, const std::string& path) {
   return t;
 }
 
-FileStatus copy_blocks(const CopySource& from, const CopyTarget& to, std::atomic<int64_t>* moved) {
+FileStatus copy_blocks(const CopySource& from, const CopyTarget& to) {
   std::array<uint8_t, copy_block> block;
   return copy_blocks(from, to, block);
 }
 
-FileStatus copy_blocks(const CopySource& from, const CopyTarget& to, std::span<uint8_t> block) {
+FileStatus copy_blocks(const CopySource& from, const CopyTarget& to, std::span<uint8_t> block,
+                       std::atomic<int64_t>* moved) {
   while (true) {
     const ssize_t got = read_full(from.fd.get(), block.data(), block.size());
     if (got < 0) return dos_error(errno, Op::read, from.path);
