@@ -30,13 +30,17 @@ std::vector<std::string> load_files_below(const std::string& dir) {
   return found;
 }
 
-// The mean E.T.R. of --run --json's summary line; negative when there is none.
+// The mean E.T.R. of --run --json's summary line when it took that many samples and none
+// failed; negative otherwise.
 double summary_mean(const std::string& output, int samples) {
-  const std::string head =
-      "{\"type\":\"summary\",\"samples\":" + std::to_string(samples) + ",\"failed\":0,\"mean\":";
-  const size_t at = output.rfind(head);
+  const size_t at = output.rfind("{\"type\":\"summary\"");
   if (at == std::string::npos) return -1;
-  return std::strtod(output.c_str() + at + head.size(), nullptr);
+  const std::string summary = output.substr(at, output.find('\n', at) - at);
+  if (summary.find("\"samples\":" + std::to_string(samples) + ",") == std::string::npos ||
+      summary.find("\"failed\":0,") == std::string::npos)
+    return -1;
+  const size_t mean = summary.find("\"mean\":");
+  return mean == std::string::npos ? -1 : std::strtod(summary.c_str() + mean + 7, nullptr);
 }
 
 struct RunCase {

@@ -139,7 +139,7 @@ TEST_F(SmbShare, TwoTestersInOneShareDirectoryThroughTwoMountsTheSecondGetsFiles
       << first.dump();
   const Finished second = run_program(krprog_run("L:\\to\\", "64", {"--samples", "3"}),
                                       {"KORVALEN_DRIVES=L=" + home}, 60, rig->mount(1) + "/twin");
-  EXPECT_EQ(second.exit_code, 1) << second.output;
+  EXPECT_EQ(second.exit_code, 2) << second.output;  // refused, as a rule refuses a run
   EXPECT_NE(second.output.find("Files In Use"), std::string::npos) << second.output;
   const std::optional<int> status = first.wait_exit(60'000);
   ASSERT_TRUE(status) << first.dump();
