@@ -1,6 +1,8 @@
 # Korvalen: `make` builds, `make run` starts the tester, `make load` a load generator
 # beside it, `make setup` the printer setup in the tester's directory, `make test` runs every test, `make check` adds the clang build, the format
-# check and a bounded fuzz run.
+# check and a bounded fuzz run. `make unit` builds and runs the unit tests alone, in
+# seconds: the loop for an edit (`ctest -L unit`, `-L e2e`, `-L spooler`, `-L share` in the
+# test build pick one kind).
 BUILD      ?= build
 TEST_BUILD ?= build-test
 CLANG_BUILD ?= build-clang
@@ -8,7 +10,7 @@ FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SCRATCH    ?= $(CURDIR)/scratch
 
-.PHONY: all run load setup test deps bench format clean check check-deps check-format check-clang check-fuzz
+.PHONY: all run load setup test unit deps bench format clean check check-deps check-format check-clang check-fuzz
 
 all:
 	@scripts/install-deps.sh --build
@@ -32,6 +34,11 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKR_SANITIZE=ON -DKR_WERROR=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+unit:
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKR_SANITIZE=ON -DKR_WERROR=ON >/dev/null
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target kr_tests
+	cd $(TEST_BUILD) && ctest -L unit --output-on-failure -j $(JOBS)
 
 check: check-format check-clang check-fuzz
 

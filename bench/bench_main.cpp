@@ -1,14 +1,14 @@
 // kr_bench: the timed copy against dd on the same files and file system, the CPU time of
 // a wait between samples, the graph screen's drawing, the programs' start and the export and
-// the browser on a full results file against anchors written in C, the spread of repeated
-// measurements, and, where the network share rig can be built (root, FUSE), the rates over
-// links of 40 and 160 Mbit/s.
+// the browser on a full results file against anchors written in C, the waits from a key on
+// a full set (the first graph, the browser), the spread of repeated measurements, and, where the
+// network share rig can be built (root, FUSE), the rates over links of 40 and 160 Mbit/s.
 //
 // usage: kr_bench [--dir DIR] [--rounds N]     DIR: a directory on the local disk to time
 //        kr_bench --graph                       the graph screen's rows alone
 //        kr_bench --view                        the graph view's pages alone
-//        kr_bench --anchors [--rounds N]        the start-up and results screens against their
-//                                               anchors alone
+//        kr_bench --anchors [--rounds N]        the start-up, the results screens and the
+//                                               waits from a key against their anchors alone
 //        kr_bench --records [--dir DIR]         a run's legs against the same copies alone
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -29,6 +29,7 @@
 #include "bench/graph_sixel.h"
 #include "bench/graph_view.h"
 #include "bench/idle_wait.h"
+#include "bench/key_figures.h"
 #include "bench/paired.h"
 #include "bench/results_screens.h"
 #include "bench/run_records.h"
@@ -279,6 +280,7 @@ bool against_anchors(const Options& o) {
   const std::string dir = std::filesystem::absolute(o.dir).string();
   const StartFigures st = measure_starts(dir, o.rounds);
   const ScreenFigures sc = measure_results_screens(dir, o.rounds);
+  const KeyFigures kf = measure_key_figures(dir, o.rounds);
   std::printf(
       "against anchors written in C (%d rounds, interleaved; CPU is user and system time; "
       "silent: a terminal that answers no question)\n",
@@ -320,6 +322,20 @@ bool against_anchors(const Options& o) {
     print_pair_row("browser open, 32,767 records (CPU)", summarize(sc.browser), "ms",
                    "at most 1.5");
     print_pair_row("export, 32,767 records (CPU)", summarize(sc.export_file), "ms", "at most 1.2");
+  }
+  if (!kf.failure.empty()) {
+    std::printf("waits from a key: FAILED: %s\n", kf.failure.c_str());
+    ok = false;
+  } else {
+    std::printf("on a full set (32,767 records); the anchors of the first graph are ours:\n");
+    char note[64];
+    std::snprintf(note, sizeof note, "  %d questions asked", kf.graph_queries);
+    print_pair_row("first graph, silent / cells only (wall from key)", summarize(kf.first_graph),
+                   "ms", "at most 1.5", note);
+    print_pair_row("krprog start to \"Main Menu\", full set (CPU)", summarize(kf.full_start), "ms",
+                   "at most 1.5");
+    print_pair_row("browser open from its key / C summing reader (CPU)", summarize(kf.browser),
+                   "ms", "at most 1.2");
   }
   return ok;
 }

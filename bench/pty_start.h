@@ -2,7 +2,9 @@
 // first screen: the CPU time it used to get there and its peak resident memory. The
 // terminal side either answers the questions a program asks about the terminal (device
 // attributes, cell size) as a terminal emulator does, or stays silent as a terminal that
-// does not know them.
+// does not know them; either way it reports the cursor position, as every terminal does.
+// Keys may follow the first screen, each step waiting for a text of its own: the last
+// step's figures are taken from its keys on.
 #pragma once
 
 #include <string>
@@ -10,11 +12,18 @@
 
 namespace kr::bench {
 
+struct KeyStep {
+  std::string keys;   // the bytes the terminal sends
+  std::string shown;  // text whose appearance means the screen they ask for is drawn
+};
+
 struct StartRequest {
   std::vector<std::string> argv;  // argv[0] a path
   std::string cwd;
   std::string shown;  // text whose appearance means the first screen is drawn
   bool answer = true;
+  std::vector<KeyStep> steps{};    // after the first screen, in order
+  std::vector<std::string> env{};  // NAME=value added to the program's environment
 };
 
 struct Started {
@@ -23,6 +32,9 @@ struct Started {
   double wall_ms = 0;   // from the start until the text appeared
   double peak_rss_mb = 0;
   int queries = 0;  // questions about the terminal it asked
+  // From the last step's keys until its text appeared: wall time, and CPU time until the
+  // screen was quiet.
+  double step_wall_ms = 0, step_cpu_ms = 0;
 };
 
 // Runs the program until its screen is drawn and it has been quiet for a moment, then

@@ -55,9 +55,14 @@ inline bool leg_counts(double seconds, double rate) {
   return rate != 0 && std::isfinite(seconds) && std::isfinite(rate);
 }
 
-// Every record of the file in physical order, decoded where it was read, handed to each,
-// which returns false to stop. False when a read failed (the file's error says why).
-template <class Each>
+// The fields the averages take, both legs' seconds and rates, for a pass that needs no more.
+inline constexpr std::array<records::Field<SnoRecord>, 4> sno_legs_layout = {
+    {sno_layout[4], sno_layout[5], sno_layout[6], sno_layout[7]}};
+
+// Every record of the file in physical order, decoded where it was read (the fields of
+// Layout), handed to each, which returns false to stop. False when a read failed (the
+// file's error says why).
+template <const auto& Layout = sno_layout, class Each>
 bool for_each_sno(RecordFile& f, Each each) {
   const size_t len = f.format().record_length;
   if (len < sno_record_length) return false;  // not a results file
@@ -65,7 +70,7 @@ bool for_each_sno(RecordFile& f, Each each) {
     const std::span<const uint8_t> block = f.records_from(n);
     if (block.empty()) return f.error() == err::record_not_available;
     for (size_t at = 0; at + len <= block.size(); at += len)
-      if (!each(decode_sno(block.data() + at))) return true;
+      if (!each(records::decode_fields<Layout>(block.data() + at, sno_record_length))) return true;
     n += static_cast<int64_t>(block.size() / len);
   }
 }

@@ -149,7 +149,7 @@ Averages run_averages(RecordFile& results, int32_t load_size) {
   double w_sum = 0, r_sum = 0;
   int64_t w_n = 0, r_n = 0;
   // A record that cannot be read ends the pass: the averages are those of the records read.
-  for_each_sno(results, [&](const SnoRecord& r) {
+  for_each_sno<sno_legs_layout>(results, [&](const SnoRecord& r) {
     if (leg_counts(r.W_HOWLONG, r.W_KBSEC)) {
       w_sum += r.W_HOWLONG;
       ++w_n;

@@ -77,20 +77,26 @@ void graph_wait_for_start(Tester& t) {
       });
 }
 
-// Once after the wait: the key waiting, if any, is acted on; the rest go.
-void key_check(Tester& t, uint8_t& quit, int16_t& level) {
+// Once after the wait: the key waiting, if any, is acted on; the rest go. Returns the step
+// PgUp or PgDn made (0 for none). With held_over the step is only returned: the third
+// sample's choice of scale comes next, before the screen is shown again, and the step goes
+// on top of it rather than being drawn and replaced unseen.
+int key_check(Tester& t, uint8_t& quit, int16_t& level, bool held_over) {
+  int step = 0;
   if (t.p.con.key_waiting()) {
     const int k = t.p.con.get_key();
     if (k == key::Esc)
       quit = static_cast<uint8_t>(G_EXIT_DO_IT(t));
     else if (k == key::PgUp)
-      change_level(t, level, +1);
+      step = +1;
     else if (k == key::PgDn)
-      change_level(t, level, -1);
+      step = -1;
     else if (is_plus(k))
       save_picture(t);
   }
   t.p.con.clear_keys();
+  if (step != 0 && !held_over) change_level(t, level, step);
+  return step;
 }
 
 // Sleeps for the hundredths given, timed on the monotonic clock so that a clock adjustment
@@ -167,10 +173,11 @@ void G_DO_IT(Tester& t) {
     GraphView view(t);
     Run run{t, t.copier ? *t.copier : timed, view};
     double second_etr = 0;
+    int step_over_choice = 0;  // a key's step taken at the check before the third sample
     for (int64_t pass = 0; more_samples(t, pass, run.sample); ++pass) {
       run.sample += 1;
       if (run.sample == 3) {
-        level = level_for_etr(second_etr, level);
+        level = static_cast<int16_t>(level_for_etr(second_etr, level) + step_over_choice);
         SCALE(t, level);
       }
       next_target(t, targets);
@@ -180,10 +187,12 @@ void G_DO_IT(Tester& t) {
       log_sample(t, run.sample);
       view.kept(t.SNO);
       if (wait_follows(t, run.sample)) G_WAITXSEC(t, t.SNC.INTERVALS, quit, level);
-      if (quit != 1) key_check(t, quit, level);
+      if (quit != 1) step_over_choice = key_check(t, quit, level, run.sample == 2);
       if (quit == 1) G_SHORT_STOP(t);
       t.p.con.clear_keys();
     }
+    // A run that ended at its second sample has no choice for the step to go on.
+    if (run.sample == 2 && step_over_choice != 0) change_level(t, level, step_over_choice);
     end_of_graph_run(t, run_exit);
   }
   STATUS(t, "main");

@@ -12,7 +12,8 @@
 # from; and, for the network-share tests (root only), openssh-server, sshfs and pdsh (which
 # starts the loads of the many-hosts test), and for the SMB share tests samba (smbd),
 # smbclient, smbnetfs and rclone (the two FUSE clients), and vde2's switch and wirefilter
-# (the link's delay: this kernel has no netem). The locale
+# (the link's delay: this kernel has no netem); as root, the user kr-test that the tests of
+# denied access run their part as (root passes every permission). The locale
 # and share tests skip with their reason when those cannot be had; the others are required.
 # With --ci, also what `make check` needs: clang 14 with libFuzzer, and clang-format 14.
 set -euo pipefail
@@ -61,6 +62,11 @@ if [ ! -f /usr/share/i18n/locales/de_DE ] && ! locale -a 2>/dev/null | grep -qi 
   echo "Installing for the locale tests: locales"
   install locales >/tmp/korvalen-locale-deps.log 2>&1 ||
     echo "Could not install locales; the comma-decimal tests will say so and skip." >&2
+fi
+
+if [ "$(id -u)" = 0 ] && ! id kr-test >/dev/null 2>&1; then
+  useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin kr-test ||
+    echo "Could not make the user kr-test; the tests of denied access run as nobody." >&2
 fi
 
 if [ "$(id -u)" = 0 ]; then

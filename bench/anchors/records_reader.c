@@ -44,21 +44,26 @@ static void frame(int top, int height) {
   mvhline(top + height - 1, 0, ACS_HLINE, 80);
 }
 
-int anchor_browse(const char* path, int load_size, void* screen, struct anchor_averages* out) {
+static int read_averages(const char* path, int load_size, int sums_only, struct sno* first,
+                         int* shown, struct anchor_averages* out) {
   int fd = sno_open(path);
   if (fd < 0) return -1;
   static unsigned char block[(size_t)sno_block_records * sno_length];
-  struct sno first[page_rows];
-  int shown = 0, n;
+  int n;
   double w_sum = 0, r_sum = 0;
   long w_n = 0, r_n = 0;
+  *shown = 0;
   while ((n = sno_read_block(fd, block)) > 0) {
     for (int i = 0; i < n; ++i) {
+      const unsigned char* p = block + (size_t)i * sno_length;
       struct sno r;
-      sno_decode(block + (size_t)i * sno_length, &r);
+      if (sums_only && *shown == page_rows)
+        sno_durations(p, &r);
+      else
+        sno_decode(p, &r);
       if (counts(r.w_howlong, r.w_kbsec)) w_sum += r.w_howlong, ++w_n;
       if (counts(r.r_howlong, r.r_kbsec)) r_sum += r.r_howlong, ++r_n;
-      if (shown < page_rows) first[shown++] = r;
+      if (*shown < page_rows) first[(*shown)++] = r;
     }
   }
   close(fd);
@@ -68,7 +73,11 @@ int anchor_browse(const char* path, int load_size, void* screen, struct anchor_a
   out->r_secs = r_n ? r_sum / (double)r_n : 0;
   out->w_etr = out->w_secs != 0 ? kb / out->w_secs : 0;
   out->r_etr = out->r_secs != 0 ? kb / out->r_secs : 0;
+  return 0;
+}
 
+static void draw(void* screen, const struct sno* first, int shown,
+                 const struct anchor_averages* out) {
   SCREEN* now = set_term((SCREEN*)screen);
   attrset(COLOR_PAIR(1));
   for (int r = 2; r < 20; ++r) mvhline(r, 0, ' ', 80);
@@ -91,5 +100,20 @@ int anchor_browse(const char* path, int load_size, void* screen, struct anchor_a
   mvaddstr(23, 1, "Use cursor, PgUp and PgDn keys to browse results. ");
   refresh();
   set_term(now);
+}
+
+int anchor_browse(const char* path, int load_size, void* screen, struct anchor_averages* out) {
+  struct sno first[page_rows];
+  int shown = 0;
+  if (read_averages(path, load_size, 0, first, &shown, out) != 0) return -1;
+  draw(screen, first, shown, out);
+  return 0;
+}
+
+int anchor_browse_sums(const char* path, int load_size, void* screen, struct anchor_averages* out) {
+  struct sno first[page_rows];
+  int shown = 0;
+  if (read_averages(path, load_size, 1, first, &shown, out) != 0) return -1;
+  draw(screen, first, shown, out);
   return 0;
 }

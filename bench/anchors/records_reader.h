@@ -15,6 +15,9 @@ struct anchor_averages {
  * averages it for a load file of load_size bytes into *out and draws the window on screen
  * (from anchor_screen_open). 0 when done, -1 when the file cannot be read. */
 int anchor_browse(const char* path, int load_size, void* screen, struct anchor_averages* out);
+/* The same, decoding of every record only the seconds and rates the averages take, and
+ * the first page's records whole. */
+int anchor_browse_sums(const char* path, int load_size, void* screen, struct anchor_averages* out);
 
 #ifdef __cplusplus
 }

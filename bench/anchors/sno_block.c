@@ -40,6 +40,13 @@ int sno_read_block(int fd, unsigned char* buf) {
   return (int)(got / sno_length);
 }
 
+void sno_durations(const unsigned char* p, struct sno* out) {
+  out->r_howlong = f64_at(p + 16);
+  out->w_howlong = f64_at(p + 24);
+  out->r_kbsec = f64_at(p + 32);
+  out->w_kbsec = f64_at(p + 40);
+}
+
 void sno_decode(const unsigned char* p, struct sno* out) {
   out->r_start = i32_at(p);
   out->w_start = i32_at(p + 4);

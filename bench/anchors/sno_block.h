@@ -19,3 +19,5 @@ int sno_open(const char* path);
  * the end, -1 on an error. */
 int sno_read_block(int fd, unsigned char* buf);
 void sno_decode(const unsigned char* p, struct sno* out);
+/* Only what the averages take: both directions' seconds and rates. */
+void sno_durations(const unsigned char* p, struct sno* out);

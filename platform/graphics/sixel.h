@@ -25,6 +25,9 @@ inline std::string encode_sixel(const Raster& r) {
 constexpr std::string_view ask_device_attributes = "\x1b[c";
 constexpr std::string_view ask_cell_size = "\x1b[16t";
 constexpr std::string_view ask_text_area_size = "\x1b[14t";
+// The cursor position report, which every terminal answers, asked last: its answer comes
+// after the answers to the others, so once it is in, no other will come.
+constexpr std::string_view ask_cursor_position = "\x1b[6n";
 
 // Whether a primary device attributes answer (ESC [ ? 62 ; 4 ; 22 c) lists 4: sixel
 // graphics. Bytes before the answer (keys typed early) are skipped.

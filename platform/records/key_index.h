@@ -26,8 +26,15 @@ struct KeyEntry {
   friend bool operator==(const KeyEntry&, const KeyEntry&) = default;
 };
 
-// The signed key value of a record's bytes (2 or 4 bytes, little-endian).
-int32_t key_value(const uint8_t* record, const KeyDef& def);
+// The signed key value of a record's bytes (2 or 4 bytes, little-endian); inline, as open()
+// takes it from every record.
+inline int32_t key_value(const uint8_t* record, const KeyDef& def) {
+  const uint8_t* p = record + def.offset;
+  if (def.width == 2) return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+  uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<int32_t>(v);
+}
 
 class KeyIndex {
  public:
@@ -35,8 +42,8 @@ class KeyIndex {
   void assign(std::vector<int32_t> keys_by_recno);
   void clear();
 
-  size_t size() const { return entries_.size(); }
-  const KeyEntry& at(size_t pos) const { return entries_[pos]; }
+  size_t size() const { return keys_.size(); }
+  KeyEntry at(size_t pos) const;
   int32_t key_of(uint32_t recno) const { return keys_[recno - 1]; }
 
   // Adds record size()+1 with that key; returns its position in key order.
@@ -56,9 +63,13 @@ class KeyIndex {
   std::vector<uint8_t> encode(size_t from, size_t to) const;
 
  private:
-  std::vector<KeyEntry> entries_;
-  std::vector<int32_t> keys_;    // by record number - 1
-  std::vector<uint32_t> ranks_;  // by record number - 1, valid when ranks_ok_
+  // The entries made a list, once the key order is no longer the record order.
+  void list_entries();
+
+  std::vector<KeyEntry> entries_;  // in key order; empty while in_order_
+  std::vector<int32_t> keys_;      // by record number - 1
+  std::vector<uint32_t> ranks_;    // by record number - 1, valid when ranks_ok_
+  bool in_order_ = true;           // the keys never fall from one record to the next
   bool ranks_ok_ = false;
 };
 

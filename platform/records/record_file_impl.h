@@ -35,6 +35,7 @@ struct RecordFile::Impl {
     size_t key_written = 0;
     size_t key_dirty_from = 0;  // first index position changed; index size when none
     uint32_t key_crc = 0;       // CRC-32 of the entries on disk
+    bool key_crc_known = true;  // false while key_crc is the header's, not yet taken again
 
     files::Fd memo;
     Memo memo_state = Memo::missing;

@@ -10,7 +10,6 @@
 
 #include "platform/files/dos_error.h"
 #include "platform/files/whole_io.h"
-#include "platform/records/crc32.h"
 #include "platform/records/record_file_impl.h"
 
 namespace kr {
@@ -34,6 +33,12 @@ constexpr const char* bad_memo_file = "Invalid Memo File";
 constexpr const char* too_long = "File Too Long";
 
 constexpr int open_flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+// What the passes over a whole file at open read at a time.
+constexpr int64_t scan_bytes = 64 * 1024;
+
+uint32_t le_u32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
 
 FileStatus bad(const char* text) {
   return FileStatus{err::bad_record_file, text};
@@ -140,11 +145,13 @@ FileStatus RecordFile::Impl::open_files() {
 
   FileStatus result = FileStatus::success();
   if (has_key()) {
-    // The keys come from the data file itself; the key file must list exactly them.
+    // The keys come from the data file itself; the key file must list exactly them. The
+    // records pass through one small buffer, which stays in the processor's cache: of each,
+    // only the key is wanted.
     std::vector<int32_t> keys;
     keys.reserve(static_cast<size_t>(s.disk_count));
     const int64_t per_read =
-        std::clamp<int64_t>((int64_t{1} << 20) / len, 1, std::max<int64_t>(s.disk_count, 1));
+        std::clamp<int64_t>(scan_bytes / len, 1, std::max<int64_t>(s.disk_count, 1));
     std::vector<uint8_t> chunk(static_cast<size_t>(per_read * len));
     for (int64_t first = 1; first <= s.disk_count; first += per_read) {
       int64_t count = std::min(per_read, s.disk_count - first + 1);
@@ -187,22 +194,33 @@ bool RecordFile::Impl::check_key_file() {
   if (::fstat(k.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
       static_cast<uint64_t>(st.st_size) != expected)
     return false;
-  std::vector<uint8_t> bytes(expected);
-  if (files::read_full(k.get(), bytes.data(), expected, 0) != static_cast<ssize_t>(expected))
+  records::HeaderBytes hb{};
+  if (files::read_full(k.get(), hb.data(), hb.size(), 0) != static_cast<ssize_t>(hb.size()))
     return false;
   Header h;
-  if (records::decode_header(FileKind::key, bytes.data(), bytes.size(), h) != HeaderCheck::ok)
+  if (records::decode_header(FileKind::key, hb.data(), hb.size(), h) != HeaderCheck::ok)
     return false;
   if (h.type != records::stored_type(fmt.type) || !same_layout(h, header()) || h.entries != count)
     return false;
-  std::vector<uint8_t> want = s.index.encode(0, count);
-  uint32_t crc = records::crc32(0, want.data(), want.size());
-  if (crc != h.entries_crc ||
-      !std::equal(want.begin(), want.end(), bytes.begin() + records::header_length))
-    return false;
+  // The entries, compared with the index as they come, through one small buffer. Equal to
+  // the data's keys, they need no checksum to be trusted: the header's is taken as it stands
+  // and made sure of when the next entries are added to it (write_keys).
+  constexpr size_t per_read = scan_bytes / records::key_entry_length;
+  std::vector<uint8_t> bytes(std::min(count, per_read) * records::key_entry_length);
+  for (size_t first = 0; first < count; first += per_read) {
+    const size_t n = std::min(per_read, count - first), len = n * records::key_entry_length;
+    const off_t at = static_cast<off_t>(records::header_length + first * records::key_entry_length);
+    if (files::read_full(k.get(), bytes.data(), len, at) != static_cast<ssize_t>(len)) return false;
+    for (size_t i = 0; i < n; ++i) {
+      const uint8_t* e = bytes.data() + i * records::key_entry_length;
+      const records::KeyEntry want = s.index.at(first + i);
+      if (static_cast<int32_t>(le_u32(e)) != want.key || le_u32(e + 4) != want.recno) return false;
+    }
+  }
   s.key_valid = true;
   s.key_written = s.key_dirty_from = count;
-  s.key_crc = crc;
+  s.key_crc = h.entries_crc;
+  s.key_crc_known = false;
   return true;
 }
 

@@ -98,6 +98,11 @@ FileStatus RecordFile::Impl::write_keys(bool force) {
     size_t from = std::min(s.key_dirty_from, s.key_written);
     std::vector<uint8_t> tail = s.index.encode(from, n);
     if (from == s.key_written) {
+      if (!s.key_crc_known) {  // from the entries on disk, which open() found right
+        const std::vector<uint8_t> on_disk = s.index.encode(0, s.key_written);
+        s.key_crc = records::crc32(0, on_disk.data(), on_disk.size());
+        s.key_crc_known = true;
+      }
       h.entries_crc = records::crc32(s.key_crc, tail.data(), tail.size());
     } else {
       std::vector<uint8_t> all = s.index.encode(0, n);
@@ -123,6 +128,7 @@ FileStatus RecordFile::Impl::write_keys(bool force) {
   s.key_valid = true;
   s.key_written = s.key_dirty_from = n;
   s.key_crc = h.entries_crc;
+  s.key_crc_known = true;
   return FileStatus::success();
 }
 

@@ -132,15 +132,17 @@ void NcursesTerminal::take_terminal() {
 }
 
 void NcursesTerminal::ask_terminal() {
-  // A terminal answers within a few milliseconds; one that does not know a request says
-  // nothing, and the device attributes, which every terminal answers, end the wait. A
-  // terminal that answers nothing at all costs the whole wait, once.
+  // A terminal answers within a few milliseconds, in the order asked; one that does not
+  // know a request says nothing, and the cursor position report, asked last and answered
+  // by every terminal, ends the wait. A terminal that answers nothing at all costs the
+  // whole wait, once.
   constexpr int answer_wait_ms = 300;
   asked_ = true;
   const char* chosen = std::getenv("KORVALEN_GRAPHICS");
   const std::string_view override_value = chosen ? chosen : "";
   if (override_value == "cells") return;  // nothing to learn
-  write_all(STDOUT_FILENO, std::string(gk::ask_cell_size) + std::string(gk::ask_device_attributes));
+  write_all(STDOUT_FILENO, std::string(gk::ask_cell_size) + std::string(gk::ask_device_attributes) +
+                               std::string(gk::ask_cursor_position));
   std::string got;
   const int64_t until = monotonic_ms() + answer_wait_ms;
   while (!answers_complete(got)) {

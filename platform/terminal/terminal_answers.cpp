@@ -18,8 +18,8 @@ size_t answer_length(std::string_view bytes, char& final) {
   if (i == bytes.size()) return std::string_view::npos;
   final = bytes[i];
   const bool da = bytes[2] == '?' && final == 'c';
-  const bool size = bytes[2] != '?' && final == 't';
-  return da || size ? i + 1 : 0;
+  const bool other = bytes[2] != '?' && (final == 't' || final == 'R');
+  return da || other ? i + 1 : 0;
 }
 
 }  // namespace
@@ -38,6 +38,8 @@ TerminalAnswers split_answers(std::string_view bytes) {
     const std::string_view answer = bytes.substr(i, n);
     if (final == 'c')
       out.device_attributes = answer;
+    else if (final == 'R')
+      out.cursor_position = answer;
     else if (answer.substr(0, 4) == "\x1b[6;")
       out.cell_size = answer;
     i += n;
@@ -46,7 +48,7 @@ TerminalAnswers split_answers(std::string_view bytes) {
 }
 
 bool answers_complete(std::string_view bytes) {
-  return !split_answers(bytes).device_attributes.empty();
+  return !split_answers(bytes).cursor_position.empty();
 }
 
 }  // namespace kr

@@ -10,6 +10,7 @@
 #include "platform/screen/keys.h"
 #include "tests/support/record_test_dir.h"
 #include "tests/support/tester_fixture.h"
+#include "tests/support/unprivileged.h"
 
 namespace kr::app {
 namespace {
@@ -146,21 +147,23 @@ TEST_F(ConfigLoad, AFileThatCannotBeOpenedIsNamedLeftInPlaceAndAskedAboutAgain) 
 }
 
 TEST_F(ConfigLoad, PermissionsThatDenyAccessAreNamedAndTheFilesKept) {
-  if (!test::permissions_bind(path("from"))) GTEST_SKIP() << "root reads every file";
-  for (const char* name : {"krconfig.dat", "krconfig.mem"}) {
-    store_a_setup();
-    const std::string file = "work/" + std::string(name), bytes = read(file);
-    std::filesystem::permissions(path(file), std::filesystem::perms::none);
-    std::string shown;
-    term.then([&] { shown = box(); }).keys({key::Esc});
-    EXPECT_THROW(CURRENT_CONF(t(), 0), test::ProgramEnded);
-    std::filesystem::permissions(path(file), std::filesystem::perms::owner_all);
+  const std::string why_not = test::where_permissions_bind(root, [&] {
+    for (const char* name : {"krconfig.dat", "krconfig.mem"}) {
+      store_a_setup();
+      const std::string file = "work/" + std::string(name), bytes = read(file);
+      std::filesystem::permissions(path(file), std::filesystem::perms::none);
+      std::string shown;
+      term.then([&] { shown = box(); }).keys({key::Esc});
+      EXPECT_THROW(CURRENT_CONF(t(), 0), test::ProgramEnded);
+      std::filesystem::permissions(path(file), std::filesystem::perms::owner_all);
 
-    EXPECT_EQ(shown, "'Cannot open " + std::string(name) + " - Access Denied'");
-    EXPECT_EQ(read(file), bytes) << name;
-    EXPECT_FALSE(any_backup()) << name;
-    t().config.close();
-  }
+      EXPECT_EQ(shown, "'Cannot open " + std::string(name) + " - Access Denied'");
+      EXPECT_EQ(read(file), bytes) << name;
+      EXPECT_FALSE(any_backup()) << name;
+      t().config.close();
+    }
+  });
+  if (!why_not.empty()) GTEST_SKIP() << why_not;
 }
 
 TEST_F(ConfigLoad, AResetThatCannotCreateTheFilesSaysWhichAndTriesAgain) {
@@ -237,17 +240,19 @@ TEST_F(ConfigLoad, ABackupNeverReplacesAnEarlierOne) {
 }
 
 TEST_F(ConfigLoad, DamageThatCannotBeMovedIsLeftAsItIs) {
-  if (!test::permissions_bind(path("from"))) GTEST_SKIP() << "root writes everywhere";
-  write("work/krconfig.dat", "damaged");
-  std::filesystem::permissions(
-      path("work"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  std::string shown;
-  term.then([&] { shown = box(); }).keys({key::Esc});
-  EXPECT_THROW(CURRENT_CONF(t(), 0), test::ProgramEnded);
-  std::filesystem::permissions(path("work"), std::filesystem::perms::owner_all);
-  EXPECT_EQ(shown, "'Cannot move krconfig.dat - Access Denied'");
-  EXPECT_EQ(read("work/krconfig.dat"), "damaged");
-  EXPECT_FALSE(any_backup());
+  const std::string why_not = test::where_permissions_bind(root, [&] {
+    write("work/krconfig.dat", "damaged");
+    std::filesystem::permissions(
+        path("work"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::string shown;
+    term.then([&] { shown = box(); }).keys({key::Esc});
+    EXPECT_THROW(CURRENT_CONF(t(), 0), test::ProgramEnded);
+    std::filesystem::permissions(path("work"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(shown, "'Cannot move krconfig.dat - Access Denied'");
+    EXPECT_EQ(read("work/krconfig.dat"), "damaged");
+    EXPECT_FALSE(any_backup());
+  });
+  if (!why_not.empty()) GTEST_SKIP() << why_not;
 }
 
 class Summary : public ConfigLoad {

@@ -43,6 +43,7 @@ class GraphRun : public TesterSession {
       for (int i = 1; i < frequency; ++i) pty.press("Down");
       pty.press("Enter");
       ASSERT_TRUE(wait_text(" Non-Variable ")) << pty.dump();
+      pty.press("Down");  // the first item is Variable
       pty.press("Enter");
       ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
     }
@@ -175,15 +176,20 @@ TEST_F(GraphRun, TheKeysActWhileTheRunGoesOn) {
   setup("50", 2);
   run_graph();
   ASSERT_TRUE(wait_text("Waiting")) << pty.dump();
-  EXPECT_EQ(pty.text(1, 1, 4), " 150") << pty.dump();  // level 2's top label
-  // Which levels can be reached depends on the sample's rate (more than 523 Kbytes a second
-  // or not), so on this machine's disk while other tests run; each key changes the scale
-  // at once either way. The corrections themselves are tested with a copier of set rates.
+  // The top label's columns: 3 characters for the lowest four levels, 4 above them.
+  const auto top_label = [&] { return pty.text(1, 1, 5); };
+  EXPECT_EQ(top_label(), " 150 ") << pty.dump();  // level 2
+  // PgUp makes level 3 at any rate. PgDn from it makes level 2, or the highest level the run
+  // reaches once a sample went faster than 523 Kbytes a second, which depends on this
+  // machine's disk; either differs from 3. The corrections themselves are tested with a
+  // copier of set rates.
   pty.press("PgUp");
-  ASSERT_TRUE(pty.wait_until([&] { return pty.text(1, 1, 4) != " 150"; })) << pty.dump();
-  const std::string after_up = pty.text(1, 1, 4);
+  ASSERT_TRUE(pty.wait_until([&] { return top_label() == " 300 "; })) << pty.dump();
   pty.press("PgDn");
-  ASSERT_TRUE(pty.wait_until([&] { return pty.text(1, 1, 4) != after_up; })) << pty.dump();
+  ASSERT_TRUE(pty.wait_until([&] {
+    const std::string l = top_label();
+    return l != " 300 " && l != "     ";  // blank while the labels are redrawn
+  })) << pty.dump();
   pty.press("Esc");
   ASSERT_TRUE(wait_text("Quit (Y/N)? ")) << pty.dump();
   pty.type("n");

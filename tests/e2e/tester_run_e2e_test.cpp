@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <sstream>
 
 #include "core/results_record.h"
@@ -255,9 +254,10 @@ TEST_F(Run, AKillDuringTheWaitLosesNoSample) {
   EXPECT_EQ(whole, 1);
 }
 
-// Killed outright during a Continuous run, the results file holds every sample taken more
-// than a second before, and the next start reads them back whole.
-TEST_F(Run, AKillDuringAContinuousRunLosesNoMoreThanItsLastSecond) {
+// Killed outright during a Continuous run, the results file holds what was written while
+// it ran, and the next start reads it back whole. (That a sample is written within a second
+// is tested with a fake clock: here the run is waited for, however fast this machine is.)
+TEST_F(Run, AKillDuringAContinuousRunLosesNothingWritten) {
   basic_setup("30000");
   pty.press("Esc");
   ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
@@ -266,11 +266,9 @@ TEST_F(Run, AKillDuringAContinuousRunLosesNoMoreThanItsLastSecond) {
   pty.press("Enter");
   ASSERT_TRUE(pty.wait_until([&] { return samples_shown() >= 20; }, 20000)) << pty.dump();
   const int taken_before = samples_shown();
-  const auto seen = std::chrono::steady_clock::now();
   // The terminal is read meanwhile, so the run never waits on its output.
-  ASSERT_TRUE(pty.wait_until(
-      [&] { return std::chrono::steady_clock::now() - seen >= std::chrono::milliseconds(1200); },
-      5000));
+  ASSERT_TRUE(pty.wait_until([&] { return records_on_disk() >= taken_before; }, 20000))
+      << pty.dump();
   const int taken_last = samples_shown();
   ASSERT_LT(taken_last, 30000) << "the run ended before it was killed";
   int64_t whole = 0;

@@ -11,6 +11,7 @@
 #include "platform/dos/dos.h"
 #include "tests/support/dos_temp_tree.h"
 #include "tests/support/free_space_reading.h"
+#include "tests/support/unprivileged.h"
 
 namespace kr {
 namespace {
@@ -87,11 +88,13 @@ TEST_F(DosFiles, CopyFailuresHaveDosNumbers) {
 }
 
 TEST_F(DosFiles, CopyWithoutPermissionIsDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-  ::chmod(t.path("c/dst").c_str(), 0555);
-  EXPECT_EQ(dos.copy_file("C:\\src\\load.llf", "C:\\dst\\x").code, err::access_denied);
-  ::chmod(t.path("c/src/load.llf").c_str(), 0);
-  EXPECT_EQ(dos.copy_file("C:\\src\\load.llf", "NUL").code, err::access_denied);
+  const std::string why_not = test::where_permissions_bind(t.path(""), [&] {
+    ::chmod(t.path("c/dst").c_str(), 0555);
+    EXPECT_EQ(dos.copy_file("C:\\src\\load.llf", "C:\\dst\\x").code, err::access_denied);
+    ::chmod(t.path("c/src/load.llf").c_str(), 0);
+    EXPECT_EQ(dos.copy_file("C:\\src\\load.llf", "NUL").code, err::access_denied);
+  });
+  if (!why_not.empty()) GTEST_SKIP() << why_not;
 }
 
 TEST_F(DosFiles, DeleteRemovesOnlyTheExactFile) {
@@ -115,11 +118,13 @@ TEST_F(DosFiles, DeleteRemovesOnlyTheExactFile) {
 }
 
 TEST_F(DosFiles, DeleteInAClosedDirectoryIsDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
   t.file("c/dst/a.llf", "a");
-  ::chmod(t.path("c/dst").c_str(), 0555);
-  EXPECT_EQ(dos.delete_file("C:\\dst\\a.llf").code, err::access_denied);
-  EXPECT_TRUE(t.exists("c/dst/a.llf"));
+  const std::string why_not = test::where_permissions_bind(t.path(""), [&] {
+    ::chmod(t.path("c/dst").c_str(), 0555);
+    EXPECT_EQ(dos.delete_file("C:\\dst\\a.llf").code, err::access_denied);
+    EXPECT_TRUE(t.exists("c/dst/a.llf"));
+  });
+  if (!why_not.empty()) GTEST_SKIP() << why_not;
 }
 
 TEST_F(DosFiles, CanOpenPlainFilesOnly) {
@@ -129,10 +134,11 @@ TEST_F(DosFiles, CanOpenPlainFilesOnly) {
   EXPECT_FALSE(dos.can_open("C:\\src"));
   EXPECT_FALSE(dos.can_open("C:\\src\\none"));
   EXPECT_FALSE(dos.can_open("Q:\\src\\load.llf"));
-  if (::geteuid() != 0) {
+  const std::string why_not = test::where_permissions_bind(t.path(""), [&] {
     ::chmod(t.path("c/src/load.llf").c_str(), 0);
     EXPECT_FALSE(dos.can_open("C:\\src\\load.llf"));
-  }
+  });
+  if (!why_not.empty()) GTEST_SKIP() << "an unreadable file is not tried: " << why_not;
 }
 
 TEST_F(DosFiles, FreeSpaceIsThatOfTheFileSystemTheLocationLiesOn) {

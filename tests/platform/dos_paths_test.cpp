@@ -5,6 +5,7 @@
 
 #include "platform/dos/dos.h"
 #include "tests/support/dos_temp_tree.h"
+#include "tests/support/unprivileged.h"
 
 namespace kr {
 namespace {
@@ -113,11 +114,13 @@ TEST_F(DosPaths, ChangeDirMakesTheDirectoryCurrent) {
 }
 
 TEST_F(DosPaths, ChangeDirIntoAClosedDirectoryIsDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root enters every directory";
-  test::CwdGuard cd(t.path("c"));
-  ::chmod(t.path("c/Bench/sub").c_str(), 0);
-  EXPECT_EQ(dos.change_dir("C:\\Bench\\sub").code, err::access_denied);
-  EXPECT_EQ(dos.current(), "C:\\");
+  const std::string why_not = test::where_permissions_bind(t.path(""), [&] {
+    test::CwdGuard cd(t.path("c"));
+    ::chmod(t.path("c/Bench/sub").c_str(), 0);
+    EXPECT_EQ(dos.change_dir("C:\\Bench\\sub").code, err::access_denied);
+    EXPECT_EQ(dos.current(), "C:\\");
+  });
+  if (!why_not.empty()) GTEST_SKIP() << why_not;
 }
 
 }  // namespace

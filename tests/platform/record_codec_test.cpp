@@ -71,6 +71,17 @@ TEST(RecordCodec, ChecksumIsTheCommonCrc32) {
   auto p = reinterpret_cast<const uint8_t*>(s.data());
   EXPECT_EQ(records::crc32(0, p, s.size()), 0xCBF43926u);
   EXPECT_EQ(records::crc32(records::crc32(0, p, 4), p + 4, 5), 0xCBF43926u);
+  // Eight bytes at a time or one: the same CRC however the bytes are split.
+  const std::string long_text(1000, 'x');
+  auto q = reinterpret_cast<const uint8_t*>(long_text.data());
+  uint32_t bytewise = 0;
+  for (size_t i = 0; i < long_text.size(); ++i) bytewise = records::crc32(bytewise, q + i, 1);
+  EXPECT_EQ(records::crc32(0, q, long_text.size()), bytewise);
+  EXPECT_EQ(records::crc32(records::crc32(0, q, 13), q + 13, 987), bytewise);
+  EXPECT_EQ(
+      records::crc32(
+          0, reinterpret_cast<const uint8_t*>("The quick brown fox jumps over the lazy dog"), 43),
+      0x414FA339u);
 }
 
 TEST(RecordCodec, CompanionNamesReplaceTheExtension) {

@@ -177,6 +177,31 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"newer_version", results_header_with(4, 2, true), "Newer Format"}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// A key file whose entries are exactly the data's but whose header carries another
+// checksum of them (its own checksum right): the entries are what open() trusts, so the file
+// opens as it is, and the next record added puts the checksum of all the entries there.
+TEST_F(RecordDamageTest, AKeyChecksumThatIsWrongIsPutRightByTheNextAdd) {
+  make_results({3, 1, 2}, path);
+  std::vector<uint8_t> b = read_bytes(keys);
+  b[36] ^= 0x5A;  // the entries' checksum
+  const uint32_t header_crc = records::crc32(0, b.data(), 44);
+  for (int i = 0; i < 4; ++i) b[44 + i] = static_cast<uint8_t>(header_crc >> (8 * i));
+  write_bytes(keys, b);
+
+  RecordFile f(path, test::results_format());
+  ASSERT_TRUE(f.open()) << f.error_text();
+  EXPECT_EQ(key_order(f), (std::vector<int64_t>{2, 3, 1}));
+  ASSERT_TRUE(add_sample(f, 4));
+  f.close();
+  const std::vector<uint8_t> after = read_bytes(keys);
+  ASSERT_EQ(after.size(), header + 4 * 8);
+  const uint32_t entries_crc = records::crc32(0, after.data() + header, 4 * 8);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(after[36 + size_t(i)], static_cast<uint8_t>(entries_crc >> (8 * i))) << i;
+  ASSERT_TRUE(f.open()) << f.error_text();
+  EXPECT_EQ(key_order(f), (std::vector<int64_t>{2, 3, 1, 4}));
+}
+
 TEST_F(RecordDamageTest, RecordCutOffAtTheEndIsDroppedAndTheRestKept) {
   make_results({1, 2, 3}, path);
   std::vector<uint8_t> b = read_bytes(path);

@@ -13,6 +13,7 @@
 #include "platform/records/record_file.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/record_test_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace kr {
 namespace {
@@ -55,35 +56,36 @@ TEST_F(RecordErrorsTest, MissingFileIs2AndMissingDirectoryIs3) {
 }
 
 TEST_F(RecordErrorsTest, NoAccessIs5) {
-  if (!test::permissions_bind(dir.path()))
-    GTEST_SKIP() << "this user writes where permissions forbid it (root)";
-  make_results(2);
-  std::string locked = dir.file("locked");
-  std::filesystem::create_directory(locked);
-  ::chmod(locked.c_str(), 0500);
-  RecordFile in_locked(locked + "/korvalen.dat", test::results_format());
-  EXPECT_FALSE(in_locked.create());
-  EXPECT_EQ(in_locked.error(), err::access_denied);
-  EXPECT_EQ(in_locked.error_text(), "Access Denied");
+  const std::string why_not = test::where_permissions_bind(dir.path(), [&] {
+    make_results(2);
+    std::string locked = dir.file("locked");
+    std::filesystem::create_directory(locked);
+    ::chmod(locked.c_str(), 0500);
+    RecordFile in_locked(locked + "/korvalen.dat", test::results_format());
+    EXPECT_FALSE(in_locked.create());
+    EXPECT_EQ(in_locked.error(), err::access_denied);
+    EXPECT_EQ(in_locked.error_text(), "Access Denied");
 
-  RecordFile source(path, test::results_format());
-  EXPECT_FALSE(source.copy_to(locked + "/RUN1.KRD"));
-  EXPECT_EQ(source.error(), err::access_denied);
-  source.close();
+    RecordFile source(path, test::results_format());
+    EXPECT_FALSE(source.copy_to(locked + "/RUN1.KRD"));
+    EXPECT_EQ(source.error(), err::access_denied);
+    source.close();
 
-  ::chmod(path.c_str(), 0);
-  RecordFile unreadable(path, test::results_format());
-  EXPECT_FALSE(unreadable.open());
-  EXPECT_EQ(unreadable.error(), err::access_denied);
+    ::chmod(path.c_str(), 0);
+    RecordFile unreadable(path, test::results_format());
+    EXPECT_FALSE(unreadable.open());
+    EXPECT_EQ(unreadable.error(), err::access_denied);
 
-  ::chmod(path.c_str(), 0444);  // read-only: readable, not writable
-  RecordFile read_only(path, test::results_format());
-  ASSERT_TRUE(read_only.open()) << read_only.error_text();
-  ASSERT_TRUE(read_only.get(2));
-  EXPECT_EQ(sample_of(read_only), 2);
-  EXPECT_FALSE(add_sample(read_only, 3));
-  EXPECT_EQ(read_only.error(), err::access_denied);
-  EXPECT_EQ(read_only.records(), 2);
+    ::chmod(path.c_str(), 0444);  // read-only: readable, not writable
+    RecordFile read_only(path, test::results_format());
+    ASSERT_TRUE(read_only.open()) << read_only.error_text();
+    ASSERT_TRUE(read_only.get(2));
+    EXPECT_EQ(sample_of(read_only), 2);
+    EXPECT_FALSE(add_sample(read_only, 3));
+    EXPECT_EQ(read_only.error(), err::access_denied);
+    EXPECT_EQ(read_only.records(), 2);
+  });
+  if (!why_not.empty()) GTEST_SKIP() << why_not;
 }
 
 // A directory in a file's place cannot be opened, by root neither: an access error that

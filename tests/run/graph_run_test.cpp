@@ -223,6 +223,33 @@ TEST_F(GraphRunTest, FewerThanThreeSamplesNeverChangeTheScale) {
   EXPECT_TRUE(calls_of("CLRWIN").empty());
 }
 
+// A key typed during the second copy is taken at the check just before the third sample
+// sets the scale: it steps from the level that sets, drawn once, and is neither replaced
+// unseen nor lost; a run that ends at the second sample takes it on its own.
+TEST_F(GraphRunTest, AKeyBeforeTheThirdSamplesChoiceStepsFromIt) {
+  struct Case {
+    int32_t samples;
+    int key;
+    std::vector<std::string> scales;
+  } cases[] = {
+      {3, key::PgUp, {"DATAPC(25)"}},   // 200 Kbytes a second sets 3; PgUp makes 4
+      {3, key::PgDn, {"DATAPC(100)"}},  // 3 - 1 is 2
+      {2, key::PgUp, {"DATAPC(50)"}},   // no third sample: 2 + 1 is 3
+  };
+  for (const Case& c : cases) {
+    configure(graph_setup(c.samples));
+    calls.clear();
+    copier->calls.clear();
+    copier->durations_ms = {500};
+    copier->before = [&](size_t leg) {
+      if (leg == 1) term.keys({c.key});
+      if (int(leg) == c.samples - 1) end_key();
+    };
+    G_DO_IT(t());
+    EXPECT_EQ(calls_of("DATAPC"), c.scales) << c.samples << " samples, key " << c.key;
+  }
+}
+
 // A rate over 523 keeps PgUp and PgDn on level 3 and up. Up to 600 the point is drawn at
 // most at 600 and level 4 is the top, as with the old scales; a higher rate raises the top
 // to the level holding it, and the point to its rate.

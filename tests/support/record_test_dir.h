@@ -35,18 +35,6 @@ inline bool exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Whether this process may write where permissions say it may not (root does).
-inline bool permissions_bind(const std::string& dir) {
-  ::chmod(dir.c_str(), 0500);
-  std::string probe = dir + "/probe";
-  std::ofstream out(probe);
-  bool wrote = out.good();
-  out.close();
-  ::unlink(probe.c_str());
-  ::chmod(dir.c_str(), 0700);
-  return !wrote;
-}
-
 // The results record: 122 bytes, keyed by the sample number (a SHORT at 48).
 inline RecordFormat results_format() {
   return RecordFormat{"SNO", 122, KeyDef{48, 2}, 0};

@@ -32,9 +32,10 @@ struct TesterKeys {
     pty.press("Enter");
     ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
   }
-  // From and To, the largest load file (2048 Kb), Continuous, the samples; back in the
-  // main menu.
-  void graph_setup(const std::string& from, const std::string& to, const std::string& samples) {
+  // From and To, the largest load file (2048 Kb), the samples and the Frequency list's item
+  // (1 Continuous; another a Non-Variable interval); back in the main menu.
+  void graph_setup(const std::string& from, const std::string& to, const std::string& samples,
+                   int frequency = 1) {
     menu(2);
     ASSERT_TRUE(pty.wait_for_text_at(7, 23, " Transfer From  ")) << pty.dump();
     type_into(1, from, "Transfer From:");
@@ -45,6 +46,16 @@ struct TesterKeys {
     pty.press("Enter");
     ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
     type_into(4, samples, "Number of Samples:");
+    if (frequency > 1) {
+      setup_item(5);
+      pty.press("Home");
+      for (int i = 1; i < frequency; ++i) pty.press("Down");
+      pty.press("Enter");
+      ASSERT_TRUE(pty.wait_for_text(" Non-Variable ")) << pty.dump();
+      pty.press("Down");
+      pty.press("Enter");
+      ASSERT_TRUE(pty.wait_for_text_at(24, 16, "Make selection")) << pty.dump();
+    }
     pty.press("Esc");
     ASSERT_TRUE(pty.wait_for_text_at(24, 36, "Main Menu")) << pty.dump();
   }

@@ -1,0 +1,15 @@
+// A results file of the largest size a run can make (32,767 samples, both directions) in a
+// directory, written through the programs' own record layer, for the figures taken on a
+// full set.
+#pragma once
+
+#include <string>
+
+namespace kr::bench {
+
+inline constexpr int full_set = 32'767;
+
+// korvalen.dat and its key file in dir; false when they cannot be written.
+bool write_full_results(const std::string& dir);
+
+}  // namespace kr::bench
