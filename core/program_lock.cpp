@@ -8,7 +8,14 @@ void hold_lock(Tester& t) {
   while (!t.locked) {  // held from the first start until the program ends
     const FileStatus locked = t.lock.acquire(working_file(t, t.variant.lock_file));
     t.locked = locked.ok();
-    if (t.locked) break;
+    // The lock's owner file goes on every way out, not only when the program returns.
+    if (t.locked) {
+      t.p.exits().add("directory lock", [&t] {
+        t.lock.release();
+        t.locked = false;
+      });
+      break;
+    }
     const std::string message =
         std::string("Cannot open ") + t.variant.files_name + " - Error: " + locked.text;
     // Nobody to answer the box: the run is refused, as a rule refuses it.

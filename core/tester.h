@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/config_record.h"
 #include "core/copier.h"
@@ -56,6 +58,10 @@ struct Tester {
   Platform p;
   const Variant& variant;
   Copier* copier = nullptr;  // the runs' leg copy; the real timed copy when not set
+  // Seconds a leg's copy may move no byte before it counts as failed (--stall).
+  int32_t stall_seconds = 60;
+  // Leg copies a run stopped waiting for, which may still hold their targets open.
+  std::vector<std::shared_ptr<CopyInFlight>> copies_left;
   // Save As of a program that keeps results, set by its top: the save question offers it.
   void (*save_as)(Tester& t) = nullptr;
   DirLock lock;  // held on the working files while the program runs

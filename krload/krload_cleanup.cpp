@@ -107,18 +107,8 @@ void remove_if_load_files(const std::vector<std::string>& hosts, int64_t size) {
 // The files a setup's runs make, as DOS paths: the load file's copy at the From location
 // and, when with_to, its copies at the To location (one name, or the Multi-File names).
 std::vector<std::string> copies_of(const SncRecord& c, bool with_to) {
-  const std::string name(c.FS_NAME.clipped());
-  std::vector<std::string> out;
-  const std::string from(c.A_DRVPATH.clipped()), to(c.B_DRVPATH.clipped());
-  if (!from.empty()) out.push_back(from + name);
-  if (!with_to || to.empty()) return out;
-  out.push_back(to + name);
-  if (c.FILL_CACHE == 1) {
-    const std::string base = multi_file_stem(to + name);
-    const int names = std::min<int>(c.CACHE_HITS, most_names);
-    for (int k = 1; k <= names; ++k) out.push_back(numbered_target(base, k));
-  }
-  return out;
+  const int multi_files = c.FILL_CACHE == 1 ? std::min<int>(c.CACHE_HITS, most_names) : 0;
+  return run_copies(c.A_DRVPATH.view(), c.B_DRVPATH.view(), c.FS_NAME.view(), with_to, multi_files);
 }
 
 // Removes the load file of size bytes at host_load (a host path) and its copies (DOS

@@ -13,6 +13,8 @@ constexpr OptionRow own_options[] = {
      "end after this time: 90s, 15m, 2h (seconds when bare); alone, it means --continuous",
      ValueKind::duration},
     {"verbose", nullptr, "a line on stderr each minute: the copies and bytes moved"},
+    {"stall", "SECONDS", "a copy that moves no byte this long is a failed copy (60)",
+     ValueKind::number, 1, 86'400, "seconds"},
     {"help", nullptr, "this list"},
     {"version", nullptr, "the version, the commit it was built from, the libraries it found"},
 };
@@ -27,6 +29,7 @@ LoadCommand load_command(const std::vector<std::string>& args) {
         const std::string_view name = r.name;
         if (name == "verbose") c.verbose = true;
         if (name == "for") c.for_ms = value.number;
+        if (name == "stall") c.stall_s = static_cast<int32_t>(value.number);
         return std::string();
       },
       c);

@@ -12,6 +12,7 @@
 namespace kr::app::krload {
 
 struct LoadCommand : CommandLine {
+  std::optional<int32_t> stall_s;  // --stall SECONDS
   bool verbose = false;
   std::optional<int64_t> for_ms;  // --for DURATION
 };

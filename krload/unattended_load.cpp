@@ -14,6 +14,7 @@
 #include "krload/count_view.h"
 #include "krload/krload_cleanup.h"
 #include "krload/krload_variant.h"
+#include "platform/system/kept_end.h"
 #include "platform/terminal/quiet_terminal.h"
 #include "run/command_setup.h"
 #include "run/do_it.h"
@@ -33,6 +34,7 @@ int run_load_unattended(Tester& t, const LoadCommand& c,
   ExitGuard load_file = guard_load_file(t);
   CURRENT_CONF(t, 0);
   SHOW_CONFIG(t);
+  if (c.stall_s) t.stall_seconds = *c.stall_s;
   if (store_setup(t, c.setup) != SetupStored::yes) return refused;
   if (!prepare_krload_run(t)) return refused;
   std::optional<CountView> view;
@@ -58,6 +60,8 @@ int krload_command(const std::vector<std::string>& args) {
     std::fputs(version_text(load_version).c_str(), stdout);
     return completed;
   }
+  // A copy that a file server holds in the kernel must not hold the program's end.
+  keep_end_apart();
   const DriveSetting drives = drives_from_env(std::getenv("KORVALEN_DRIVES"));
   if (!drives.error.empty()) {
     std::fprintf(stderr, "krload: %s\n", drives.error.c_str());

@@ -12,6 +12,8 @@ constexpr OptionRow own_options[] = {
     {"json", nullptr, "JSON Lines on stdout (a sample a line, then a summary) instead of CSV"},
     {"save", "NAME", "save the results set as NAME (NAME.KRD, .k01, .hdr, .mem) at the end",
      ValueKind::name},
+    {"stall", "SECONDS", "a copy that moves no byte this long is a failed sample (60)",
+     ValueKind::number, 1, 86'400, "seconds"},
     {"help", nullptr, "this list"},
     {"version", nullptr, "the version, the commit it was built from, the libraries it found"},
 };
@@ -26,6 +28,7 @@ TesterCommand tester_command(const std::vector<std::string>& args) {
         const std::string_view name = r.name;
         if (name == "json") c.json = true;
         if (name == "save") c.save = value.text;
+        if (name == "stall") c.stall_s = static_cast<int32_t>(value.number);
         return std::string();
       },
       c);

@@ -2,6 +2,7 @@
 // setup (changed by the setup options given) run without a screen.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace kr::app {
 
 struct TesterCommand : CommandLine {
+  std::optional<int32_t> stall_s;  // --stall SECONDS
   bool json = false;
   std::optional<std::string> save;  // --save NAME
 };

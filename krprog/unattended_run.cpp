@@ -12,6 +12,7 @@
 #include "krprog/krprog.h"
 #include "platform/clock/calendar.h"
 #include "platform/files/whole_io.h"
+#include "platform/system/kept_end.h"
 #include "platform/terminal/quiet_terminal.h"
 #include "results/save_as.h"
 #include "run/command_setup.h"
@@ -42,6 +43,7 @@ int run_unattended(Tester& t, const TesterCommand& c, LineOut& out,
       return run_status::refused;
     }
   }
+  if (c.stall_s) t.stall_seconds = *c.stall_s;
   if (store_setup(t, c.setup) != SetupStored::yes) return run_status::refused;
   if (!prepare_run(t)) return run_status::refused;
   if (t.g.start_time != 0 && progress)
@@ -74,6 +76,8 @@ int krprog_command(const std::vector<std::string>& args) {
     std::fputs(version_text(tester_version).c_str(), stdout);
     return 0;
   }
+  // A copy that a file server holds in the kernel must not hold the program's end.
+  keep_end_apart();
   const DriveSetting drives = drives_from_env(std::getenv("KORVALEN_DRIVES"));
   if (!drives.error.empty()) {
     std::fprintf(stderr, "krprog: %s\n", drives.error.c_str());

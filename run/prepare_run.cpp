@@ -51,7 +51,9 @@ bool copy_to_from(Tester& t, bool& copied) {
       std::string(t.SNC.A_DRVPATH.clipped()) + std::string(t.SNC.FS_NAME.clipped());
   const FileStatus s = t.p.dos.copy_file(t.g.work_file_name.clipped(), target);
   if (!s.ok()) {
-    t.p.con.stop_box(s.text);
+    // What the copy wrote before its writes failed goes: a full share stays full otherwise.
+    if (s.code == err::disk_full || s.code == err::write_fault) t.p.dos.delete_file(target);
+    t.p.con.stop_box(s.text + " at " + std::string(t.SNC.A_DRVPATH.clipped()));
     return false;
   }
   copied = true;

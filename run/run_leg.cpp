@@ -1,5 +1,7 @@
 #include "run/run_leg.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,17 +41,43 @@ void leave_run(Tester& t) {
 }  // namespace
 
 // The copy runs where it can be left behind: asked to end while it hangs (a share that
-// stopped answering), the program takes the orderly exit instead of waiting for ever.
-// Nothing when it could not start (no room for its thread).
+// stopped answering), the program takes the orderly exit instead of waiting for ever, and a
+// copy that moves no byte for the stall limit is a failed leg. Either way the copy is kept
+// as left, so that the clean-up removes its target only once it lets go. Nothing when it
+// could not start (no room for its thread).
 std::optional<Leg> Run::take_leg(std::string_view from, std::string_view to) {
   auto leg = std::make_shared<Leg>();
-  switch (run_detached(
-      [leg, &c = copier, f = std::string(from), d = std::string(to)] { *leg = c.copy(f, d); },
-      [] { return exit_requested(); })) {
+  auto flight = std::make_shared<CopyInFlight>();
+  flight->target = std::string(to);
+  const int32_t begun = t.p.clock().clock_value();
+  const auto limit = std::chrono::seconds(std::max<int32_t>(t.stall_seconds, 1));
+  auto last_move = std::chrono::steady_clock::now();
+  int64_t seen = 0;
+  bool stalled = false;
+  const Detached how = run_detached(
+      [leg, flight, &c = copier, f = std::string(from), d = std::string(to)] {
+        *leg = c.copy_counting(f, d, &flight->moved);
+        flight->end();
+      },
+      [&] {
+        if (exit_requested()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (const int64_t moved = flight->moved.load(); moved != seen) {
+          seen = moved;
+          last_move = now;
+        }
+        stalled = now - last_move >= limit;
+        return stalled;
+      });
+  switch (how) {
     case Detached::done:
       return *leg;
     case Detached::left:
-      t.p.exits().quit(1);
+      t.copies_left.push_back(flight);
+      if (!stalled) t.p.exits().quit(1);
+      return Leg{FileStatus::of(Dos::is_null_device(to) ? err::read_fault : err::write_fault),
+                 begun, t.p.clock().clock_value(),
+                 std::chrono::duration_cast<std::chrono::nanoseconds>(limit).count()};
     case Detached::not_started:
       break;
   }

@@ -16,7 +16,8 @@ namespace {
 
 // Everything between the two clock readings: open, create, the blocks, the flush to the
 // target's storage and the closes.
-FileStatus copy_between(const Resolved& src, const Resolved& dst, std::span<uint8_t> block) {
+FileStatus copy_between(const Resolved& src, const Resolved& dst, std::span<uint8_t> block,
+                        std::atomic<int64_t>* moved) {
   if (!src.status.ok()) return src.status;
   if (!dst.status.ok()) return dst.status;
   const files::CopySource in = files::open_source(src.host);
@@ -25,7 +26,7 @@ FileStatus copy_between(const Resolved& src, const Resolved& dst, std::span<uint
   if (!in.regular) return FileStatus::of(err::access_denied);
   files::CopyTarget out = files::open_target(in, dst.host);
   if (!out.status.ok() || out.itself) return out.status;
-  const FileStatus copied = files::copy_blocks(in, out, block);
+  const FileStatus copied = files::copy_blocks(in, out, block, moved);
   if (!copied.ok()) return copied;
   // A write counts once it has reached the target's storage, not the local cache.
   if (!dst.null_device && ::fdatasync(out.fd.get()) != 0)
@@ -59,16 +60,26 @@ TimedCopier::TimedCopier(Clock& clock, const Dos& dos, int32_t block_size)
       block_(static_cast<size_t>(std::clamp(block_size, min_block_size, max_block_size))) {}
 
 Leg TimedCopier::copy(std::string_view from, std::string_view to) {
+  return copy_counting(from, to, nullptr);
+}
+
+Leg TimedCopier::copy_counting(std::string_view from, std::string_view to,
+                               std::atomic<int64_t>* moved) {
   const Resolved src = dos_.resolve(from, PathUse::existing);
   const Resolved dst = dos_.resolve(to, PathUse::create);
   if (src.status.ok() && !src.null_device) drop_cached_pages(src.host);
+  const bool shared = !block_taken_.exchange(true);
+  std::vector<uint8_t> own;
+  if (!shared) own.resize(block_.size());
+  const std::span<uint8_t> block = shared ? std::span<uint8_t>(block_) : std::span<uint8_t>(own);
 
   Leg leg;
   leg.start = clock_.clock_value();
   const int64_t t0 = clock_.monotonic_ns();
-  leg.status = copy_between(src, dst, block_);
+  leg.status = copy_between(src, dst, block, moved);
   leg.duration_ns = clock_.monotonic_ns() - t0;
   leg.finish = clock_.clock_value();
+  if (shared) block_taken_ = false;
   return leg;
 }
 

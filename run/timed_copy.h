@@ -3,6 +3,7 @@
 // the second, and the duration comes from the monotonic clock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,11 +31,16 @@ class TimedCopier final : public Copier {
   // Copies in blocks of block_size bytes; the block is taken once, outside every timing.
   TimedCopier(Clock& clock, const Dos& dos, int32_t block_size = default_block_size);
   Leg copy(std::string_view from, std::string_view to) override;
+  Leg copy_counting(std::string_view from, std::string_view to,
+                    std::atomic<int64_t>* moved) override;
 
  private:
   Clock& clock_;
   const Dos& dos_;
   std::vector<uint8_t> block_;
+  // A copy the run stopped waiting for (stalled in the kernel) may still use the block: a
+  // copy that finds it taken reads into one of its own.
+  std::atomic<bool> block_taken_{false};
 };
 
 }  // namespace kr::app

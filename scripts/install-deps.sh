@@ -16,7 +16,9 @@
 # PostScript; the CUPS scheduler (cups) that the print tests start on a private port;
 # the locale sources ("locales") that the number tests compile a comma-decimal locale
 # from; and, for the network-share tests (root only), openssh-server, sshfs and pdsh (which
-# starts the loads of the many-hosts test); as root, the user kr-test that the tests of
+# starts the loads of the many-hosts test), and for the SMB share tests samba (smbd),
+# smbclient, smbnetfs and rclone (the two FUSE clients), and vde2's switch and wirefilter
+# (the link's delay: this kernel has no netem); as root, the user kr-test that the tests of
 # denied access run their part as (root passes every permission). The locale
 # and share tests skip with their reason when those cannot be had; the others are required.
 # With --ci, also what `make check` needs: clang 14 with libFuzzer, and clang-format 14.
@@ -104,6 +106,12 @@ if [ "$(id -u)" = 0 ]; then
   command -v sshfs >/dev/null || share+=(sshfs)
   [ -x /usr/sbin/sshd ] || share+=(openssh-server)
   command -v pdsh >/dev/null || share+=(pdsh)
+  [ -x /usr/sbin/smbd ] || share+=(samba)
+  command -v smbclient >/dev/null || share+=(smbclient)
+  command -v smbnetfs >/dev/null || share+=(smbnetfs)
+  command -v rclone >/dev/null || share+=(rclone)
+  command -v vde_switch >/dev/null || share+=(vde-switch)
+  command -v wirefilter >/dev/null || share+=(vde-wirefilter)
   if [ ${#share[@]} -gt 0 ]; then
     echo "Installing with apt-get for the network-share test: ${share[*]}"
     install "${share[@]}" >/tmp/korvalen-share-deps.log 2>&1 ||

@@ -172,27 +172,64 @@ TeardownGuard::~TeardownGuard() {
   }
 }
 
-NetRig::NetRig(std::string name, std::string sshfs_options, int clients)
+namespace {
+std::vector<std::string> teardown_of(ShareKind kind) {
+  if (kind == ShareKind::sshfs) return {scripts + "/teardown.sh", "--quiet"};
+  return {scripts + "/smb.sh", "down", "--quiet"};
+}
+std::string name_variable(ShareKind kind) {
+  return kind == ShareKind::sshfs ? "KR_NETRIG=" : "KR_SMBRIG=";
+}
+}  // namespace
+
+const char* kind_name(ShareKind kind) {
+  switch (kind) {
+    case ShareKind::smbnetfs:
+      return "smbnetfs";
+    case ShareKind::rclone:
+      return "rclone";
+    case ShareKind::sshfs:
+      break;
+  }
+  return "sshfs";
+}
+
+NetRig::NetRig(std::string name, std::string sshfs_options, int clients, ShareKind kind,
+               int delay_ms)
     : name_(std::move(name)),
       options_(std::move(sshfs_options)),
       clients_(clients),
-      guard_({scripts + "/teardown.sh", "--quiet"}, {"KR_NETRIG=" + name_}) {}
+      kind_(kind),
+      delay_ms_(delay_ms),
+      guard_(teardown_of(kind), {name_variable(kind) + name_}) {}
 
 NetRig::~NetRig() = default;
 
 std::string NetRig::up(const std::string& rate) {
   if (std::string why = rig_unavailable(); !why.empty()) return why;
   if (!guard_.running()) return "cannot start the teardown guard";
-  std::vector<std::string> env = {"KR_NETRIG=" + name_};
-  if (!options_.empty()) env.push_back("KR_NETRIG_OPTS=" + options_);
-  env.push_back("KR_NETRIG_MOUNTS=" + std::to_string(clients_));
-  const Finished f = run_program({scripts + "/setup.sh", rate}, env, 140);
+  std::vector<std::string> env = {name_variable(kind_) + name_};
+  std::vector<std::string> argv;
+  if (kind_ == ShareKind::sshfs) {
+    if (!options_.empty()) env.push_back("KR_NETRIG_OPTS=" + options_);
+    env.push_back("KR_NETRIG_MOUNTS=" + std::to_string(clients_));
+    argv = {scripts + "/setup.sh", rate};
+  } else {
+    env.push_back(std::string("KR_SMBRIG_CLIENT=") + kind_name(kind_));
+    env.push_back("KR_SMBRIG_MOUNTS=" + std::to_string(clients_));
+    if (export_mib_ > 0) env.push_back("KR_SMBRIG_SIZE=" + std::to_string(export_mib_));
+    if (!options_.empty()) env.push_back("KR_SMBRIG_OPTS=" + options_);
+    // The SMB rig always shapes its link; "none" is a rate no test here reaches.
+    argv = {scripts + "/smb.sh", "up", rate == "none" ? "10gbit" : rate, std::to_string(delay_ms_)};
+  }
+  const Finished f = run_program(argv, env, 240);
   if (f.exit_code != 0) {
     const std::string why = last_line(f.output);
-    return "network share rig not built: " + (why.empty() ? "setup.sh did not finish" : why);
+    return "network share rig not built: " +
+           (why.empty() ? "the rig's script did not finish" : why);
   }
   std::istringstream in(f.output);
-  std::string line;
+  std::string line, server, share;
   mounts_.assign(static_cast<size_t>(clients_), "");
   while (std::getline(in, line)) {
     const size_t eq = line.find('=');
@@ -205,11 +242,16 @@ std::string NetRig::up(const std::string& rate) {
     if (key == "local") local_ = value;
     if (key == "rate_bps") rate_bps_ = std::stoll(value);
     if (key == "burst_bytes") burst_bytes_ = std::stoll(value);
+    if (key == "server") server = value;
+    if (key == "share") share = value;
+    if (key == "user") user_ = value;
+    if (key == "password") password_ = value;
   }
+  if (!server.empty()) unc_ = "//" + server + "/" + share;
   if (mount_.empty() || export_.empty() || local_.empty())
-    return "setup.sh did not report its mount";
+    return "the rig's script did not report its mount";
   for (const std::string& m : mounts_)
-    if (m.empty()) return "setup.sh did not report every mount";
+    if (m.empty()) return "the rig's script did not report every mount";
   return {};
 }
 

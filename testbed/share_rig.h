@@ -50,13 +50,21 @@ class TeardownGuard {
   int fd_ = -1;  // its end of the pipe; closing it starts the teardown
 };
 
+// What serves the share and what mounts it: sshfs (setup.sh), or smbd with smbnetfs or
+// rclone mount as its clients (smb.sh).
+enum class ShareKind { sshfs, smbnetfs, rclone };
+
+const char* kind_name(ShareKind kind);
+
 class NetRig {
  public:
   // Nothing is built yet; a guard process is started that tears the rig down when this
   // process ends in any way (a crash or a kill by a test timeout too). sshfs_options
-  // replace the mount's default -o options; clients is how many mounts of the export the
-  // rig makes, each over a connection of its own, as that many machines would.
-  explicit NetRig(std::string name, std::string sshfs_options = {}, int clients = 1);
+  // replace the mount's default -o options (for smbnetfs, add to them); clients is how many mounts
+  // of the export the rig makes, each over a connection of its own, as that many machines would.
+  // delay_ms holds every packet that long each way (SMB rigs only).
+  explicit NetRig(std::string name, std::string sshfs_options = {}, int clients = 1,
+                  ShareKind kind = ShareKind::sshfs, int delay_ms = 0);
   ~NetRig();
   NetRig(const NetRig&) = delete;
   NetRig& operator=(const NetRig&) = delete;
@@ -72,10 +80,22 @@ class NetRig {
   const std::string& local_dir() const { return local_; }    // on this machine's disk
   int64_t rate_bps() const { return rate_bps_; }             // bytes per second each way
   int64_t burst_bytes() const { return burst_bytes_; }       // the shaper's free burst
+  ShareKind kind() const { return kind_; }
+  // The network namespace the server runs in.
+  std::string server_namespace() const { return name_ + "-s"; }
+  // For smbclient: //server/share, the user and the rig's password (SMB rigs only).
+  const std::string& unc() const { return unc_; }
+  const std::string& user() const { return user_; }
+  const std::string& password() const { return password_; }
+  // SMB rigs only: the export is a file system of this many MiB of its own (0: none).
+  void set_export_size_mib(int mib) { export_mib_ = mib; }
 
  private:
   std::string name_, options_;
   int clients_ = 1;
+  ShareKind kind_ = ShareKind::sshfs;
+  int delay_ms_ = 0, export_mib_ = 0;
+  std::string unc_, user_, password_;
   std::vector<std::string> mounts_;
   TeardownGuard guard_;
   std::string mount_, export_, local_;

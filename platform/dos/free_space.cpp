@@ -14,6 +14,9 @@ std::optional<uint64_t> available_bytes(const std::string& host) {
   struct statvfs vfs {};
   if (::statvfs(host.c_str(), &vfs) != 0) return std::nullopt;
   const uint64_t unit = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
+  // No blocks in all is a figure the file system does not know (some SMB clients, /proc):
+  // the room is unknown, not none, and a real lack of it still fails the write.
+  if (vfs.f_blocks == 0) return std::numeric_limits<uint64_t>::max();
   const uint64_t blocks = vfs.f_bavail;
   // Some network and FUSE file systems report "unlimited" as the largest count there is:
   // that must read as plenty, not wrap round to a full disk.

@@ -30,6 +30,14 @@ bool usable(const struct stat& st, bool writing) {
   return S_ISREG(st.st_mode) || (writing && null_device(st));
 }
 
+// A descriptor opened without waiting, made to block as usual.
+FileStatus make_blocking(const Fd& fd, const std::string& path) {
+  const int now = ::fcntl(fd.get(), F_GETFL);
+  if (now < 0 || ::fcntl(fd.get(), F_SETFL, now & ~O_NONBLOCK) != 0)
+    return dos_error(errno, Op::read, path);
+  return FileStatus::success();
+}
+
 // Opened without waiting, checked, then made to block as usual.
 FileStatus open_checked(Fd& fd, const std::string& path, int flags, bool writing) {
   struct stat st {};
@@ -42,10 +50,7 @@ FileStatus open_checked(Fd& fd, const std::string& path, int flags, bool writing
     fd.reset();
     return FileStatus::of(err::access_denied);
   }
-  const int now = ::fcntl(fd.get(), F_GETFL);
-  if (now < 0 || ::fcntl(fd.get(), F_SETFL, now & ~O_NONBLOCK) != 0)
-    return dos_error(errno, Op::read, path);
-  return FileStatus::success();
+  return make_blocking(fd, path);
 }
 
 }  // namespace
@@ -71,23 +76,44 @@ CopySource open_source(const std::string& path) {
 CopyTarget open_target(const CopySource& from, const std::string& path) {
   CopyTarget t;
   t.path = path;
-  if (is_same_file(from.fd.get(), path)) {
-    t.itself = true;
+  // Each look at the target is a round trip to a file server: it is named once before the
+  // open and looked at once after it (and once more before it is cut).
+  struct stat in {
+  }, named{}, out{};
+  if (::fstat(from.fd.get(), &in) != 0) {
+    t.status = dos_error(errno, Op::read, from.path);
+    return t;
+  }
+  const bool exists = ::stat(path.c_str(), &named) == 0;
+  if (exists && same_inode(in, named)) {
+    t.itself = true;  // not opened: no spelling of the source cuts it
+    return t;
+  }
+  if (exists && !usable(named, true)) {
+    t.status = FileStatus::of(err::access_denied);
     return t;
   }
   // Without O_TRUNC: a file swapped in for the source meanwhile is caught below, not cut.
-  t.status = open_checked(t.fd, path, O_WRONLY | O_CREAT, true);
-  if (!t.status.ok()) return t;
-  struct stat in {
-  }, out{};
-  if (::fstat(from.fd.get(), &in) != 0 || ::fstat(t.fd.get(), &out) != 0) {
+  t.fd = open_fd(path, O_WRONLY | O_CREAT | O_NONBLOCK, 0666);
+  if (!t.fd.valid()) {
+    t.status = dos_error(errno, Op::create, path);
+  } else if (::fstat(t.fd.get(), &out) != 0) {
     t.status = dos_error(errno, Op::write, path);
+  } else if (!usable(out, true)) {
+    t.fd.reset();
+    t.status = FileStatus::of(err::access_denied);
   } else if (same_inode(in, out)) {
     t.fd.reset();
     t.itself = true;
-  } else if (S_ISREG(out.st_mode) && ::ftruncate(t.fd.get(), 0) != 0) {
-    t.status = dos_error(errno, Op::write, path);
+  } else if (S_ISREG(out.st_mode) && out.st_size > 0) {
+    // Cut by its name, not through the descriptor: some FUSE clients of SMB shares fail a
+    // truncate through an open handle. The name must still be the file opened.
+    if (!is_same_file(t.fd.get(), path))
+      t.status = FileStatus::of(err::access_denied);
+    else if (::truncate(path.c_str(), 0) != 0)
+      t.status = dos_error(errno, Op::write, path);
   }
+  if (t.status.ok() && t.fd.valid()) t.status = make_blocking(t.fd, path);
   return t;
 }
 
@@ -96,13 +122,15 @@ FileStatus copy_blocks(const CopySource& from, const CopyTarget& to) {
   return copy_blocks(from, to, block);
 }
 
-FileStatus copy_blocks(const CopySource& from, const CopyTarget& to, std::span<uint8_t> block) {
+FileStatus copy_blocks(const CopySource& from, const CopyTarget& to, std::span<uint8_t> block,
+                       std::atomic<int64_t>* moved) {
   while (true) {
     const ssize_t got = read_full(from.fd.get(), block.data(), block.size());
     if (got < 0) return dos_error(errno, Op::read, from.path);
     if (got == 0) return FileStatus::success();
     if (!write_all(to.fd.get(), block.data(), static_cast<size_t>(got)))
       return dos_error(errno, Op::write, to.path);
+    if (moved != nullptr) moved->fetch_add(got);
     if (static_cast<size_t>(got) < block.size()) return FileStatus::success();
   }
 }

@@ -4,6 +4,7 @@
 // can flush it to its storage and close it inside the timed part.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -46,8 +47,10 @@ CopyTarget open_target(const CopySource& from, const std::string& path);
 // Copies what is left of the source into the target, block by block, to the source's end.
 // The target stays open; a failed copy leaves what was written.
 FileStatus copy_blocks(const CopySource& from, const CopyTarget& to);
-// The same in blocks of block.size() bytes, read into block.
-FileStatus copy_blocks(const CopySource& from, const CopyTarget& to, std::span<uint8_t> block);
+// The same in blocks of block.size() bytes, read into block, adding each block written to
+// *moved when given.
+FileStatus copy_blocks(const CopySource& from, const CopyTarget& to, std::span<uint8_t> block,
+                       std::atomic<int64_t>* moved = nullptr);
 // Closes the target; an error the close reports is a write error.
 FileStatus close_target(CopyTarget& to);
 

@@ -123,9 +123,14 @@ class RecordFile {
 };
 
 // The lock a program holds on its directory's working files while it runs (flock on a
-// lock file of its own). acquire() fails with err::in_use when another program holds it.
+// lock file of its own, and an owner file beside it naming this host and process, which
+// holds across the clients of a file server). acquire() fails with err::in_use when
+// another program holds either.
 class DirLock {
  public:
+  // The owner file beside a lock file.
+  static std::string owner_path(const std::string& lock_path);
+
   DirLock() = default;
   ~DirLock();
   DirLock(const DirLock&) = delete;
@@ -135,6 +140,7 @@ class DirLock {
 
  private:
   int fd_ = -1;
+  std::string owner_;  // the owner file made, while held
 };
 
 }  // namespace kr

@@ -19,6 +19,7 @@
 #include "platform/files/whole_io.h"
 #include "platform/screen/keys.h"
 #include "platform/system/exit_request.h"
+#include "platform/system/kept_end.h"
 #include "platform/text/utf8.h"
 
 namespace kr {
@@ -129,7 +130,11 @@ void QuietTerminal::end(int status) {
   std::fflush(nullptr);
   const int sig = first_signal;
   // The time limit ends the program with the status its caller gives: it was asked for.
-  if (sig == SIGALRM) std::exit(status);
+  if (sig == SIGALRM) {
+    tell_end(status, 0);
+    std::exit(status);
+  }
+  tell_end(status, sig);
   if (sig != 0) {
     std::signal(sig, SIG_DFL);
     sigset_t set;

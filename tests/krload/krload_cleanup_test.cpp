@@ -218,6 +218,10 @@ TEST_F(KrloadCleanup, TheFirstStartClearsTheLastRunBeforeMakingItsSetup) {
   for (const char* d : {"work", "from", "to"}) load_at(std::string(d) + "/" + name);
   term.keys({key::Down, key::Down, key::Enter});  // Exit
   krload::KRLOAD(t());
+  // The lock is still held here; the program lets go of it as it ends.
+  EXPECT_EQ(all_files(), (std::vector<std::string>{"work/krload.dat", "work/krload.lck",
+                                                   "work/krload.lck.own"}));
+  t().lock.release();
   EXPECT_EQ(all_files(), (std::vector<std::string>{"work/krload.dat", "work/krload.lck"}));
   RecordFile f(path("work/krload.dat"), snc_format(112, 0));
   ASSERT_TRUE(f.open() && f.get(1));
@@ -226,7 +230,11 @@ TEST_F(KrloadCleanup, TheFirstStartClearsTheLastRunBeforeMakingItsSetup) {
 
 // A second krload in the directory, refused its lock, touches nothing of the first one's.
 TEST_F(KrloadCleanup, AKrloadRefusedTheLockClearsNothing) {
-  Tester first(Platform{con, *dos, mem, rng}, root + "/work", krload::krload_variant());
+  // A program of its own: its own terminal and its own ways out.
+  ScriptedTerminal first_term{&clock};
+  ExitList first_exits;
+  Console first_con{first_term, clock, first_exits};
+  Tester first(Platform{first_con, *dos, mem, rng}, root + "/work", krload::krload_variant());
   CURRENT_CONF(first, 0);
   hold_lock(first);
   store(killed_setup());
@@ -268,9 +276,11 @@ TEST_F(KrloadCleanup, EveryWayOutRemovesTheLoadFile) {
       ended = true;
     }
     EXPECT_EQ(ended, c.ends_program) << c.what;
-    EXPECT_EQ(made,
-              (std::vector<std::string>{"work/krload.dat", "work/krload.lck", "work/}@345678.llf"}))
+    EXPECT_EQ(made, (std::vector<std::string>{"work/krload.dat", "work/krload.lck",
+                                              "work/krload.lck.own", "work/}@345678.llf"}))
         << c.what;
+    // The orderly exit lets go of the lock; a program that returns, as it ends.
+    if (!c.ends_program) t().lock.release();
     EXPECT_EQ(all_files(), (std::vector<std::string>{"work/krload.dat", "work/krload.lck"}))
         << c.what;
     EXPECT_TRUE(term.script_done()) << c.what;
@@ -298,8 +308,9 @@ TEST_F(KrloadCleanup, AWayOutWhileTheRunIsRefusedRemovesTheCopyAtTheFromLocation
   term.keys({key::Down, key::Enter});  // Run
   term.then([&] { shown = all_files(); }).keys({key::Hangup});
   EXPECT_THROW(krload::run_krload(k), test::ProgramEnded);
-  EXPECT_EQ(shown, (std::vector<std::string>{"from/}@345678.llf", "work/krload.dat",
-                                             "work/krload.lck", "work/}@345678.llf"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"from/}@345678.llf", "work/krload.dat", "work/krload.lck",
+                                      "work/krload.lck.own", "work/}@345678.llf"}));
   EXPECT_EQ(all_files(), (std::vector<std::string>{"work/krload.dat", "work/krload.lck"}));
   EXPECT_FALSE(exits.has("load file copy"));
 }

@@ -214,7 +214,7 @@ TEST_F(RunPreparation, AFailedCopyToTheFromLocationShowsTheStopBoxAndRunsNothing
   term.keys({key::Enter}).then([&] { box = screen().text(12, 17, 47); }).keys({key::Enter});
   DO_WHAT(t());
   EXPECT_TRUE(term.script_done());
-  EXPECT_EQ(clip(left_justify(box)), "'Access Denied'");
+  EXPECT_EQ(clip(left_justify(box)), "'Access Denied at C:\\from\\'");  // and where
   const SncRecord c = stored();
   EXPECT_EQ(c.RESULTS_NAME, "none");
   EXPECT_EQ(c.RUN_DATE, 0);

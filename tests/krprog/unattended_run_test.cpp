@@ -1,17 +1,25 @@
 // krprog --run over the scripted copier: the records Run, Text keeps for the same setup,
 // its exit statuses, the lock, and the options the rules refuse changing nothing stored.
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/load_file.h"
 #include "core/config_summary.h"
 #include "core/updconfig.h"
+#include "krprog/run_options.h"
 #include "platform/clock/calendar.h"
+#include "platform/system/exit_request.h"
 #include "run/command_setup.h"
 #include "run/do_it.h"
 #include "run/prepare_run.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/free_space_reading.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/unattended_fixture.h"
@@ -100,6 +108,77 @@ TEST_F(UnattendedRun, AFailedCopyIsToldTheRunGoesOnAndEndsWithStatusOne) {
   EXPECT_EQ(told()[0], "sample 2: C:\\from\\}@1kb.llf to C:\\to\\}@1kb.llf: Path Not Found");
   EXPECT_EQ(files_in("to"), std::vector<std::string>{});
   EXPECT_FALSE(exists("from/}@1kb.llf"));
+}
+
+// A copy that hangs (a share whose link went away) moves no byte: past the stall limit its
+// sample fails as a write fault and the run goes on; the copy is left to end by itself.
+TEST_F(UnattendedRun, ACopyThatMovesNothingForTheStallLimitIsAFailedSample) {
+  configure({.iterations = 3});
+  std::mutex m;
+  std::condition_variable cv;
+  bool let_go = false, hung_done = false;
+  int legs = 0;  // the hung copy has not counted itself among the calls
+  copier->before = [&](size_t) {
+    std::unique_lock<std::mutex> lock(m);
+    if (++legs != 2) return;
+    cv.wait(lock, [&] { return let_go; });
+  };
+  EXPECT_EQ(run({"--stall", "1"}), 1);
+  EXPECT_EQ(records().size(), 3u);
+  EXPECT_EQ(told(), std::vector<std::string>{
+                        "sample 2: C:\\from\\}@1kb.llf to C:\\to\\}@1kb.llf: Write Fault"});
+  {
+    const std::lock_guard<std::mutex> lock(m);
+    let_go = true;
+  }
+  cv.notify_all();
+  // The hung copy goes on to its end once let go; the test waits for it.
+  for (int i = 0; i < 1000 && !hung_done; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::lock_guard<std::mutex> lock(m);
+    hung_done = copier->calls.size() == 3;
+  }
+  EXPECT_TRUE(hung_done);
+}
+
+// Asked to end while a copy still writes its target (SIGTERM mid-sample), the run stops
+// waiting for it, but removes the target only once the copy has closed it: a file server
+// refuses to remove a file still open, and a copy that goes on would make it again.
+TEST_F(UnattendedRun, AskedToEndMidCopyTheRunRemovesTheTargetOnceTheCopyHasClosedIt) {
+  configure({.iterations = 3});
+  copier->real = true;
+  std::atomic<bool> let_go{false};
+  copier->before = [&](size_t leg) {
+    if (leg != 1) return;
+    note_exit_request();  // what the SIGTERM handler does
+    while (!let_go) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  };
+  // Long after the run gave up on the copy, well inside the clean-up's wait for it.
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    let_go = true;
+  });
+  int status = -1;
+  try {
+    run({});
+  } catch (const test::ProgramEnded& e) {
+    status = e.status;
+  }
+  later.join();
+  set_exit_requested_for_test(false);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(copier->calls.size(), 2u);
+  EXPECT_EQ(files_in("to"), std::vector<std::string>{});
+  EXPECT_FALSE(exists("from/}@1kb.llf"));
+}
+
+TEST_F(UnattendedRun, TheStallLimitIsWholeSecondsFromOneToADay) {
+  for (const char* bad : {"0", "86401", "1.5", "x", ""}) {
+    const TesterCommand c = tester_command({"--run", "--stall", bad});
+    EXPECT_NE(c.error.find("1 to 86400"), std::string::npos) << bad << ": " << c.error;
+  }
+  EXPECT_EQ(tester_command({"--run", "--stall", "86400"}).stall_s, 86400);
+  EXPECT_EQ(tester_command({"--run"}).stall_s, std::nullopt);
 }
 
 // Nobody is there to answer "Files In Use": the run is refused as a rule refuses it.
@@ -380,6 +459,28 @@ TEST_F(UnattendedRun, ASizeTheDisksCannotHoldMakesNoLoadFileAndStoresNothing) {
     EXPECT_FALSE(exists("work/}@2048kb.llf")) << c.dir;
     EXPECT_EQ(files_in("from"), std::vector<std::string>{"}@1kb.llf"}) << c.dir;
   }
+}
+
+// A From location that fills while the load file is copied there (a share whose client
+// reports room it does not have): what was written goes, and the message names where.
+TEST_F(UnattendedRun, ALoadFileThatDoesNotFitAtTheFromLocationIsRemoved) {
+  configure({.iterations = 2});
+  std::filesystem::rename(path("from/}@1kb.llf"), path("work/}@1kb.llf"));
+  int status = -1;
+  {
+    const test::FileSizeLimit full(500);  // writes past 500 bytes fail as on a full disk
+    try {
+      run({});
+      ADD_FAILURE() << "the run went on";
+    } catch (const test::ProgramEnded& e) {
+      status = e.status;
+    }
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(told(), std::vector<std::string>{"Disk Full at C:\\from\\"});
+  EXPECT_EQ(files_in("from"), std::vector<std::string>{});
+  EXPECT_TRUE(exists("work/}@1kb.llf"));
+  EXPECT_EQ(copier->calls.size(), 0u);
 }
 
 // The working directory fills in the middle of a Continuous run nobody watches: the run

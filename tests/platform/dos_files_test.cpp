@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,16 @@ TEST_F(DosFiles, FreeSpaceIsThatOfTheFileSystemTheLocationLiesOn) {
     GTEST_SKIP() << "no separate /dev/shm here";
   test::expect_free_space_of([&] { return dos.free_space_of("D:\\SHM\\no\\such\\file"); },
                              "/dev/shm");
+}
+
+// A file system that counts no blocks at all does not know its room (an SMB client's
+// default, and /proc here): that reads as plenty, never as a full disk.
+TEST_F(DosFiles, NoBlocksInAllIsUnknownFreeSpaceNotAFullDisk) {
+  struct statvfs proc {};
+  if (::statvfs("/proc", &proc) != 0 || proc.f_blocks != 0) GTEST_SKIP() << "no /proc of 0 blocks";
+  const Dos here{{{'P', "/proc"}}};
+  EXPECT_EQ(here.free_space('P'), std::numeric_limits<uint64_t>::max());
+  EXPECT_EQ(here.free_space_of("P:\\self\\x.llf"), std::numeric_limits<uint64_t>::max());
 }
 
 }  // namespace

@@ -2,7 +2,13 @@
 // directory lock.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/records/record_file.h"
 #include "tests/support/file_size_limit.h"
@@ -223,6 +229,59 @@ TEST_F(RecordErrorsTest, SecondLockOnTheDirectoryIsRefusedUntilTheFirstGoes) {
 
   DirLock nowhere;
   EXPECT_EQ(nowhere.acquire(dir.file("nodir/korvalen.lck")).code, err::path_not_found);
+}
+
+void put(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+std::string got(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string this_host() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  return name;
+}
+
+// Another client of the same share sees the lock file through a mount of its own, where
+// flock does not reach; what it finds is the owner file beside the lock.
+TEST_F(RecordErrorsTest, AnOwnerFileOfAnotherClientKeepsTheDirectoryInUse) {
+  const std::string lock = dir.file("korvalen.lck"), owner = DirLock::owner_path(lock);
+  pid_t child = fork();
+  if (child == 0) {
+    pause();
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  struct Case {
+    std::string holder;
+    int code;
+  };
+  const Case cases[] = {
+      {this_host() + " " + std::to_string(child) + "\n", err::in_use},  // alive on this host
+      {"far-away-host 1\n", err::in_use},                               // another machine
+      {"half a li", err::in_use},                                       // being written
+  };
+  for (const Case& c : cases) {
+    put(owner, c.holder);
+    DirLock second;
+    EXPECT_EQ(second.acquire(lock).code, c.code) << c.holder;
+    EXPECT_EQ(got(owner), c.holder) << "the holder's owner file was touched";
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  // Its holder has ended: the lock is taken over, the owner file names us, and goes with us.
+  put(owner, this_host() + " " + std::to_string(child) + "\n");
+  {
+    DirLock taken;
+    ASSERT_TRUE(taken.acquire(lock).ok());
+    EXPECT_EQ(got(owner), this_host() + " " + std::to_string(getpid()) + "\n");
+    DirLock again;
+    EXPECT_EQ(again.acquire(lock).code, err::in_use);
+  }
+  EXPECT_FALSE(std::filesystem::exists(owner));
 }
 
 }  // namespace

@@ -312,7 +312,9 @@ TEST_F(SaveRetrieve, ASaveKilledBeforeItsSetIsInPlaceLeavesTheResultsUnsaved) {
   t().results.close();
   G_OPENFILES(t());
   std::vector<std::string> after = names_in_work();
-  after.erase(std::remove(after.begin(), after.end(), "korvalen.lck"), after.end());
+  // The directory's lock and its owner file, held from the opening on.
+  for (const char* lock : {"korvalen.lck", "korvalen.lck.own"})
+    after.erase(std::remove(after.begin(), after.end(), lock), after.end());
   EXPECT_EQ(after, before);
 }
 

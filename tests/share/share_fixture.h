@@ -31,6 +31,29 @@ constexpr const char* mount_options = "dir_cache=no,kernel_cache";
 // The tester's machine and two more that load the share.
 constexpr int clients = 3;
 
+// The kind of share this binary was built for (KR_SHARE_KIND).
+inline ShareKind built_kind() {
+#ifdef KR_SHARE_KIND
+  const std::string kind = KR_SHARE_KIND;
+  if (kind == "smbnetfs") return ShareKind::smbnetfs;
+  if (kind == "rclone") return ShareKind::rclone;
+#endif
+  return ShareKind::sshfs;
+}
+
+// The rig's name for this binary's kind of share: each kind's rig is its own.
+inline std::string rig_name(const std::string& sshfs_name) {
+  switch (built_kind()) {
+    case ShareKind::smbnetfs:
+      return sshfs_name == "kr-share" ? "kr-smb" : "kr-smb-st";
+    case ShareKind::rclone:
+      return sshfs_name == "kr-share" ? "kr-rcl" : "kr-rcl-st";
+    case ShareKind::sshfs:
+      break;
+  }
+  return sshfs_name;
+}
+
 // One rig for the suite: built once (a failed build, such as a package install that
 // times out, is not tried again) and torn down after the last test, or by the rig's guard
 // when the process dies.
@@ -39,7 +62,9 @@ class ShareTest : public ::testing::Test {
   static void SetUpTestSuite() {
     skip_reason = rig_unavailable();
     if (!skip_reason.empty()) return;
-    rig = std::make_unique<NetRig>("kr-share", mount_options, clients);
+    rig = std::make_unique<NetRig>(rig_name("kr-share"),
+                                   built_kind() == ShareKind::sshfs ? mount_options : "", clients,
+                                   built_kind());
     skip_reason = rig->up("40mbit");
   }
   static void TearDownTestSuite() { rig.reset(); }

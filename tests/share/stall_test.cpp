@@ -25,6 +25,7 @@
 #include "run/timed_copy.h"
 #include "testbed/share_rig.h"
 #include "testbed/yardstick.h"
+#include "tests/share/share_fixture.h"
 
 namespace kr::share {
 namespace {
@@ -54,7 +55,8 @@ struct Ended {
 
 TEST(ShareStall, AskedToEndWhileTheShareHangsTheTesterEndsTheOrderlyWay) {
   if (std::string why = rig_unavailable(); !why.empty()) GTEST_SKIP() << why;
-  NetRig rig("kr-stall", "dir_cache=no");
+  const std::string name = rig_name("kr-stall");
+  NetRig rig(name, built_kind() == ShareKind::sshfs ? "dir_cache=no" : "", 1, built_kind());
   if (std::string why = rig.up("none"); !why.empty()) GTEST_SKIP() << why;
   const std::string home = rig.local_dir() + "/work";
   std::filesystem::create_directories(home);
@@ -84,7 +86,7 @@ TEST(ShareStall, AskedToEndWhileTheShareHangsTheTesterEndsTheOrderlyWay) {
   t.g.cur_read_write = 1;
   t.copier = &copier;
 
-  const std::vector<pid_t> server = server_processes("kr-stall");
+  const std::vector<pid_t> server = server_processes(name);
   ASSERT_FALSE(server.empty()) << "no server processes found";
   signal_all(server, SIGSTOP);
   std::thread sigterm([] {
