@@ -144,10 +144,12 @@ TEST_F(ManyHosts, TheTestersRateFallsAsOneLinkIsSharedAmongMoreCopies) {
     RecordProperty("loads_" + std::to_string(k) + "_etr_kib_s", std::to_string(loaded));
     RecordProperty("loads_" + std::to_string(k) + "_fair_share", std::to_string(fair));
     EXPECT_LT(loaded, before) << k << " loads";
-    // Measured over four runs: 1.05 to 1.18 with 2 loads, 0.97 to 1.56 with 4, 0.85 to 1.16
-    // with 8 (a load leaves the link for a moment between its copies).
+    // Measured on a quiet machine: 1.05 to 1.18 with 2 loads, 0.97 to 1.56 with 4, 0.85 to
+    // 1.16 with 8; with the machine's cores busy, up to 1.94 (a load leaves the link for a
+    // moment between its copies, longer when it waits for a core). The bound still fails a
+    // load that does not load: with 4 loads the tester keeps at most half its idle rate.
     EXPECT_GE(fair, 0.7) << k << " loads: " << loaded << " KiB/s, idle " << idle;
-    EXPECT_LE(fair, 1.9) << k << " loads: " << loaded << " KiB/s, idle " << idle;
+    EXPECT_LE(fair, 2.5) << k << " loads: " << loaded << " KiB/s, idle " << idle;
     before = loaded;
   }
 }
