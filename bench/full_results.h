@@ -5,9 +5,14 @@
 
 #include <string>
 
+#include "core/results_record.h"
+
 namespace kr::bench {
 
 inline constexpr int full_set = 32'767;
+
+// Sample n of the full set: both legs, their times and rates spread a little.
+app::SnoRecord full_record(int n);
 
 // korvalen.dat and its key file in dir; false when they cannot be written.
 bool write_full_results(const std::string& dir);

@@ -18,6 +18,7 @@
 #include "bench/anchors/anchor_screen.h"
 #include "bench/anchors/csv_writer.h"
 #include "bench/anchors/records_reader.h"
+#include "bench/full_results.h"
 #include "core/config_summary.h"
 #include "core/tester.h"
 #include "platform/clock/calendar.h"
@@ -35,7 +36,6 @@ namespace kr::bench {
 
 namespace {
 
-constexpr int full_file = 32'767;
 constexpr int32_t load_size = 65'536;
 
 double cpu_ms() {
@@ -78,18 +78,8 @@ bool fill(app::Tester& t) {
   encode(t.SNC, t.config);
   if (!t.config.add() || !t.results.create()) return false;
   t.results.set_buffered(true);
-  for (int n = 1; n <= full_file; ++n) {
-    SnoRecord r;
-    r.RECNO = static_cast<int16_t>(n);
-    r.W_START = 3'600'000 + 300 * n;
-    r.W_FINISH = r.W_START + 50 + n % 7;
-    r.W_HOWLONG = 0.5 + (n % 7) / 100.0;
-    r.W_KBSEC = 64.0 / r.W_HOWLONG;
-    r.R_START = r.W_FINISH + 1;
-    r.R_FINISH = r.R_START + 60 + n % 5;
-    r.R_HOWLONG = 0.6 + (n % 5) / 100.0;
-    r.R_KBSEC = 64.0 / r.R_HOWLONG;
-    encode(r, t.results);
+  for (int n = 1; n <= full_set; ++n) {
+    encode(full_record(n), t.results);
     if (!t.results.add()) return false;
   }
   t.results.set_buffered(false);
